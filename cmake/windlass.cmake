@@ -1,11 +1,27 @@
-# windlass_layer(NAME [DEPS ...] [PRIVATE_DEPS ...])
-# One static library per folder; every .cpp under the folder belongs to it.
+# windlass_module(NAME DIRS dir... [DEPS ...] [PRIVATE_DEPS ...])
+# A static library of every .cpp under the listed folders of the current source dir.
+# A module with no sources yet is an interface library, so dependants still configure.
+function(windlass_module name)
+  cmake_parse_arguments(L "" "" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
+  set(srcs "")
+  foreach(d ${L_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp")
+    list(APPEND srcs ${found})
+  endforeach()
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${name} INTERFACE ${L_DEPS})
+  endif()
+endfunction()
+
+# windlass_layer(NAME [DEPS ...] [PRIVATE_DEPS ...]): one library for a whole folder.
 function(windlass_layer name)
-  cmake_parse_arguments(L "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-  add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
-  target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
+  windlass_module(${name} DIRS . ${ARGN})
 endfunction()
 
 # windlass_tests(DIR LIBS ...): one GoogleTest program per *_test.cpp in DIR.
@@ -17,7 +33,8 @@ function(windlass_tests dir)
     set(target "${dir}_${stem}")
     string(REPLACE "/" "_" target ${target})
     add_executable(${target} ${src})
-    target_link_libraries(${target} PRIVATE ${T_LIBS} windlass_test_support GTest::gtest GTest::gtest_main)
+    target_link_libraries(${target} PRIVATE ${T_LIBS} windlass_test_support GTest::gtest
+                                            GTest::gtest_main)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "WINDLASS_ASSETS=${WINDLASS_ASSETS_DIR}")
   endforeach()

@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/math/color.h"
+
+namespace engine {
+
+// Surface look. Renderers share a material until someone asks for their own copy.
+class Material {
+ public:
+  std::string name;
+  Color color = Color::White();
+  Color emission = Color::Black();  // added light; "ColorEmission/..." materials set it
+  std::string texture;              // asset path of a picture, empty for none
+  int renderQueue = 2000;           // draw order: lower first (2000 opaque, 3000 transparent)
+  bool transparent = false;
+
+  std::shared_ptr<Material> Copy() const { return std::make_shared<Material>(*this); }
+};
+
+using MaterialRef = std::shared_ptr<Material>;
+
+}  // namespace engine
