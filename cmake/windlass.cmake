@@ -30,8 +30,11 @@ function(windlass_tests dir)
   file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*_test.cpp")
   foreach(src ${tests})
     get_filename_component(stem ${src} NAME_WE)
-    set(target "${dir}_${stem}")
+    # Target names follow the test's folder below tests/, so they stay unique.
+    file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}/${dir}")
+    set(target "${rel}_${stem}")
     string(REPLACE "/" "_" target ${target})
+    string(REPLACE "." "_" target ${target})
     add_executable(${target} ${src})
     target_link_libraries(${target} PRIVATE ${T_LIBS} windlass_test_support GTest::gtest
                                             GTest::gtest_main)

@@ -1,0 +1,52 @@
+#pragma once
+#include "engine/math/vec.h"
+
+// Planar geometry for ropes in the board plane (world x-y).
+//
+// Angle conventions every rope routine shares: signed angles are in degrees, counter-clockwise
+// positive, in -180..180; a zero cross product (parallel or opposite vectors) counts as
+// positive, so opposite vectors give +180. Degrees become radians as deg / 180 * 3.1415927.
+class RopeMath {
+ public:
+  // The single-precision pi that angle conversions use.
+  static constexpr float kPi = 3.1415927f;
+
+  // Unsigned angle between a and b in degrees (0..180); 0 when either is (nearly) zero.
+  static float Angle(engine::Vec2 a, engine::Vec2 b);
+  // Signed angle from a to b in degrees, counter-clockwise positive, -180..180.
+  static float SignedAngle(engine::Vec2 a, engine::Vec2 b);
+  static float Deg2Rad(float deg) { return deg / 180.0f * kPi; }
+
+  // Tangent points of the circle (center, r) seen from the outside point p. tanPosA lies
+  // counter-clockwise of the direction toward p, tanPosB clockwise. A point on or inside the
+  // circle has none: false, and both outputs are left as they were.
+  static bool CircleTangents_2(engine::Vec2 center, float r, engine::Vec2 p, engine::Vec2& tanPosA,
+                               engine::Vec2& tanPosB);
+
+  // Rotates v by rad radians CLOCKWISE (the opposite sense of the signed angle).
+  static engine::Vec2 rotateVec2(engine::Vec2 v, float rad);
+
+  // The tangent point, seen from ptOutside, on the side of alignP: the clockwise one when
+  // ptOutside lies counter-clockwise of alignP (or aligned with it), else the other one.
+  static engine::Vec2 CalcTangent(engine::Vec2 ptCenter, engine::Vec2 ptOutside, float dbRadious,
+                                  engine::Vec2 alignP);
+
+ private:
+  // Signed turn in radians about pR that takes pB onto pA (-pi..pi).
+  static float radTwoPOnR(engine::Vec2 pA, engine::Vec2 pB, engine::Vec2 pR);
+};
+
+// The same routines as the flat rope line uses them, with the polar angle added.
+class RopeMath2 {
+ public:
+  // Polar angle of p about pR in radians, counter-clockwise from +x, -pi..pi (+pi on the -x
+  // axis; 0 when p equals pR).
+  static float RadOnePointOnCircle(engine::Vec2 p, engine::Vec2 pR);
+  // Signed turn in radians about pR that takes pB onto pA (-pi..pi).
+  static float RadTwoPOnR(engine::Vec2 pA, engine::Vec2 pB, engine::Vec2 pR);
+  // Clockwise rotation by rad radians.
+  static engine::Vec2 RotateVec2(engine::Vec2 v, float rad);
+  // As RopeMath::CalcTangent; a NaN result is reported with "CalcTangent: NaN" and returned.
+  static engine::Vec2 CalcTangent(engine::Vec2 ptCenter, engine::Vec2 ptOutside, float dbRadious,
+                                  engine::Vec2 alignP);
+};
