@@ -18,6 +18,9 @@ class PrefStore {
   // not a readable store is moved aside and a fresh one used; an unwritable folder falls
   // back to memory. Both are logged.
   static std::unique_ptr<PrefStore> Open(const std::string& path);
+  // As Open, with the file limited to `maxPages` pages of the store's page size (4096 bytes);
+  // a write that would grow it further fails as on a full disk. Tests use it.
+  static std::unique_ptr<PrefStore> Open(const std::string& path, int maxPages);
   // The default location: $XDG_DATA_HOME/windlass/prefs.db, else ~/.local/share/windlass/.
   static std::string DefaultPath();
   virtual ~PrefStore() = default;
@@ -36,6 +39,9 @@ class PrefStore {
   virtual std::vector<std::pair<std::string, Value>> All() const = 0;
   // Where the values live now (":memory:" after a fallback).
   virtual std::string path() const = 0;
+  // False while some change has not reached the file (the last write failed); such values
+  // stay readable in this run and are written again with the next change.
+  virtual bool synced() const = 0;
 };
 
 // The world's store (a Service); the game reaches it as Prefs::Store().

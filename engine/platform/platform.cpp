@@ -1,0 +1,128 @@
+#include "engine/platform/platform.h"
+
+#include <pwd.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+
+extern char** environ;
+
+namespace engine {
+namespace {
+
+struct PlatformService : Service {
+  int vibrations = 0;
+  bool openEnabled = false;
+  std::vector<std::string> urls;
+  std::string appId = "com.windlass.game";
+};
+
+PlatformService& Svc() {
+  return World::Current().Get<PlatformService>();
+}
+
+std::string EnvPath(const char* name) {
+  const char* v = std::getenv(name);
+  // Relative values are ignored, as the XDG rules ask.
+  return (v && v[0] == '/') ? std::string(v) : std::string();
+}
+
+std::string HomeDir() {
+  std::string home = EnvPath("HOME");
+  if (!home.empty()) return home;
+  if (passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') return pw->pw_dir;
+  return {};
+}
+
+bool IsWebAddress(std::string_view url) {
+  if (!(url.starts_with("http://") || url.starts_with("https://"))) return false;
+  for (char c : url)
+    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return false;
+  return true;
+}
+
+void Spawn(const std::string& url) {
+  char prog[] = "xdg-open";
+  std::string arg = url;
+  char* argv[] = {prog, arg.data(), nullptr};
+  pid_t pid = 0;
+  if (int rc = posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ); rc != 0) {
+    Log::Error("OpenURL: could not start xdg-open: " +
+               std::error_code(rc, std::generic_category()).message());
+    return;
+  }
+  // Reap the helper without blocking the frame loop.
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
+}
+
+}  // namespace
+
+void Platform::Vibrate() {
+  World& w = World::Current();
+  ++w.Get<PlatformService>().vibrations;
+  if (w.device().os == OperatingSystem::Desktop) Log::Info("Vibrate");
+}
+
+int Platform::vibrateCount() {
+  return Svc().vibrations;
+}
+
+void Platform::OpenURL(std::string_view url) {
+  PlatformService& s = Svc();
+  s.urls.emplace_back(url);
+  Log::Info("OpenURL: " + std::string(url));
+  if (!s.openEnabled) return;
+  if (!IsWebAddress(url)) {
+    Log::Warning("OpenURL: refused, not a web address: " + std::string(url));
+    return;
+  }
+  Spawn(std::string(url));
+}
+
+void Platform::SetOpenURLEnabled(bool enabled) {
+  Svc().openEnabled = enabled;
+}
+const std::vector<std::string>& Platform::openedURLs() {
+  return Svc().urls;
+}
+
+std::string Platform::ApplicationIdentifier() {
+  return Svc().appId;
+}
+void Platform::SetApplicationIdentifier(std::string id) {
+  Svc().appId = std::move(id);
+}
+
+std::string Platform::UserDataDir() {
+  std::string base = EnvPath("XDG_DATA_HOME");
+  if (base.empty()) {
+    std::string home = HomeDir();
+    if (home.empty()) return {};
+    base = home + "/.local/share";
+  }
+  std::string dir = base + "/windlass";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);  // a failure shows when the folder is used
+  return dir;
+}
+
+std::string Platform::UserPicturesDir() {
+  if (std::string pics = EnvPath("XDG_PICTURES_DIR"); !pics.empty()) return pics;
+  if (std::string home = HomeDir(); !home.empty()) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(home + "/Pictures", ec)) return home + "/Pictures";
+  }
+  return UserDataDir();
+}
+
+}  // namespace engine

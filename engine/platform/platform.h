@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// What the game asks of the machine beyond the scene: vibration, web addresses, the
+// application's identifier and the user's folders. Settings and counters belong to the
+// current world.
+class Platform {
+ public:
+  // The platform's default vibration. On the desktop there is no motor: the call is
+  // counted and logged.
+  static void Vibrate();
+  static int vibrateCount();
+
+  // Logs the address; when opening is enabled, an http or https address is handed to
+  // `xdg-open` (as one argument, never through a shell). Other addresses are refused.
+  static void OpenURL(std::string_view url);
+  static void SetOpenURLEnabled(bool enabled);          // off by default (tests, simulator)
+  static const std::vector<std::string>& openedURLs();  // every address asked for
+
+  // The application's package identifier, "com.windlass.game" unless set.
+  static std::string ApplicationIdentifier();
+  static void SetApplicationIdentifier(std::string id);
+
+  // $XDG_DATA_HOME/windlass, else ~/.local/share/windlass; created when missing. Empty
+  // when no home folder is known.
+  static std::string UserDataDir();
+  // $XDG_PICTURES_DIR, else ~/Pictures when it exists, else the data folder.
+  static std::string UserPicturesDir();
+};
+
+}  // namespace engine
