@@ -147,7 +147,9 @@ TEST(ResourceRoot, DefaultsToTheSourceAssetsFolderWithoutTheVariable) {
   if (old) setenv("WINDLASS_ASSETS", saved.c_str(), 1);
   // ctest points the variable at the source assets folder, the same one compiled in.
   ASSERT_TRUE(std::filesystem::is_directory(root)) << root;
-  if (old) EXPECT_EQ(std::filesystem::canonical(root), std::filesystem::canonical(saved));
+  if (old) {
+    EXPECT_EQ(std::filesystem::canonical(root), std::filesystem::canonical(saved));
+  }
 }
 
 }  // namespace
