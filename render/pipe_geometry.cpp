@@ -1,0 +1,185 @@
+#include "render/pipe_geometry.h"
+
+#include "engine/log/log.h"
+#include "engine/math/quat.h"
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace pipe_geometry {
+namespace {
+
+constexpr float kTwoPi = 6.2831855f;
+
+float DistanceXY(Vec3 a, Vec3 b) {
+  return (a.xy() - b.xy()).Length();
+}
+
+// The collar where the tube rises out of its hole: the first bend is replaced by a short,
+// thicker curve of rings.
+void GenStartCorner(std::vector<PipeNode>& nodes) {
+  const PipeNode k0 = nodes[0], k1 = nodes[1], k2 = nodes[2], kl = nodes.back();
+  Vec3 nextDir = nodes.size() == 4 ? k1.Dir : k2.Dir;
+  Vec3 avg = ((k0.Dir + nextDir) / 2).Normalized();
+  bool far = DistanceXY(k1.Pos, kl.Pos) > 0.3f;
+
+  PipeNode added[4];
+  int count = 0;
+  if (far) added[count++] = {k1.Pos + Vec3{0, 0, -0.3f}, k0.Dir, k0.SectionDir, k1.Radius, 0};
+  added[count++] = {k1.Pos + Vec3{0, 0, -0.2f}, avg, k1.SectionDir, 1.5f * k1.Radius, 0};
+  added[count++] = {k1.Pos + k1.Dir * 0.1f + Vec3{0, 0, -0.1f}, avg, k1.SectionDir,
+                    1.5f * k1.Radius, 0};
+  if (far) added[count++] = {k1.Pos + k1.Dir * 0.5f, nextDir, k2.SectionDir, k1.Radius, 0};
+
+  nodes.erase(nodes.begin() + 1);
+  nodes.insert(nodes.begin() + 1, added, added + count);
+}
+
+// The collar where a finished tube dives into its socket.
+void GenEndCorner(std::vector<PipeNode>& nodes) {
+  size_t n = nodes.size();
+  const PipeNode c = nodes[n - 3], a = nodes[n - 2], b = nodes[n - 1];
+  Vec3 avg = ((c.Dir + b.Dir) / 2).Normalized();
+  Vec3 sec = (a.Pos - c.Pos).Normalized();
+  nodes.pop_back();
+  nodes.pop_back();
+  nodes.push_back({a.Pos - c.Dir * 0.5f, c.Dir, c.SectionDir, a.Radius, 0});
+  nodes.push_back(
+      {a.Pos - c.Dir * 0.1f + Vec3{0, 0, -0.1f}, avg, a.SectionDir, 1.5f * a.Radius, 0});
+  nodes.push_back({a.Pos + Vec3{0, 0, -0.2f}, avg, a.SectionDir, 1.5f * a.Radius, 0});
+  nodes.push_back({a.Pos + Vec3{0, 0, -0.3f}, b.Dir, sec, a.Radius, 0});
+  nodes.push_back({b.Pos, b.Dir, sec, b.Radius, 0});
+}
+
+}  // namespace
+
+void RemoveColinearPoints(std::vector<Vec3>& points, float colinearThreshold) {
+  const size_t n = points.size();
+  if (n < 3) return;
+  // Compacts in place; a and b hold the original points the next test needs, and every
+  // write lands at or before index i + 1 while i + 2 is still to be read.
+  Vec3 a = points[0], b = points[1];
+  size_t w = 1;
+  for (size_t i = 0; i + 2 < n; ++i) {
+    Vec3 c = points[i + 2];
+    Vec3 d1 = (b - a).Normalized(), d2 = (c - b).Normalized();
+    if (!((d1 - d2).Length() < colinearThreshold)) points[w++] = b;
+    a = b;
+    b = c;
+  }
+  points[w++] = b;
+  points.resize(w);
+}
+
+void BuildNodes(const std::vector<Vec3>& points, float pipeRadius, std::vector<PipeNode>& nodes) {
+  nodes.clear();
+  const size_t n = points.size();
+  Vec3 dir{};
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 1 < n) dir = (points[i + 1] - points[i]).Normalized();
+    Vec3 section{0, 0, 1};
+    if (i == 0 && n >= 3) section = (points[1] - points[2]).Normalized();
+    nodes.push_back({points[i], dir, section, pipeRadius, 0});
+  }
+  if (nodes.size() >= 3) {
+    GenStartCorner(nodes);
+    if (nodes.back().Pos.z < -0.1f) GenEndCorner(nodes);
+  }
+  float total = 0;
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    if (i > 0) total += Vec3::Distance(nodes[i - 1].Pos, nodes[i].Pos);
+    nodes[i].TotalLength = total;
+  }
+}
+
+void GenerateCircleAtPoint(std::vector<Vec3>& vertices, std::vector<Vec2>& uvs,
+                           std::vector<Vec3>& normals, Vec3 center, Vec3 direction, Vec3 sectionDir,
+                           float radius, float v, int segments) {
+  const float step = 360.0f / static_cast<float>(segments);
+  for (int k = 0; k < segments; ++k) {
+    // A zero axis (zero-length run) leaves sectionDir unturned.
+    Vec3 r = engine::Quat::AngleAxis(step * static_cast<float>(k), direction) * sectionDir;
+    Vec3 vertex = center + r * radius;
+    vertices.push_back(vertex);
+    normals.push_back((vertex - center).Normalized());
+    uvs.push_back({static_cast<float>(k) / static_cast<float>(segments), v});
+  }
+}
+
+void MakeCylinderTriangles(std::vector<uint32_t>& triangles, int segmentIdx, int segments) {
+  const uint32_t n = static_cast<uint32_t>(segments);
+  const uint32_t o = 2u * static_cast<uint32_t>(segmentIdx) * n;
+  for (uint32_t k = 0; k < n; ++k) {
+    uint32_t k1 = (k + 1) % n;
+    triangles.insert(triangles.end(), {o + k1, o + n + k, o + k});
+    triangles.insert(triangles.end(), {o + k1, o + n + k1, o + n + k});
+  }
+}
+
+void MakeFlatShading(engine::Mesh& mesh, PipeScratch& scratch) {
+  auto& tris = mesh.subMeshes[0];
+  // The old lists become the source; their buffers swap roles so both keep capacity.
+  scratch.vertices.swap(mesh.vertices);
+  scratch.uv.swap(mesh.uv);
+  scratch.triangles.swap(tris);
+  mesh.vertices.clear();
+  mesh.normals.clear();
+  mesh.uv.clear();
+  tris.clear();
+  const bool hasUv = scratch.uv.size() == scratch.vertices.size();
+  for (size_t t = 0; t + 2 < scratch.triangles.size(); t += 3) {
+    uint32_t a = scratch.triangles[t], b = scratch.triangles[t + 1], c = scratch.triangles[t + 2];
+    Vec3 va = scratch.vertices[a], vb = scratch.vertices[b], vc = scratch.vertices[c];
+    mesh.vertices.insert(mesh.vertices.end(), {va, vb, vc});
+    uint32_t count = static_cast<uint32_t>(mesh.vertices.size());
+    tris.insert(tris.end(), {count - 3, count - 2, count - 1});
+    Vec3 normal = Vec3::Cross(vb - va, vc - va).Normalized();
+    mesh.normals.insert(mesh.normals.end(), {normal, normal, normal});
+    // Each corner keeps the texture coordinate of the vertex it was copied from.
+    if (hasUv) mesh.uv.insert(mesh.uv.end(), {scratch.uv[a], scratch.uv[b], scratch.uv[c]});
+  }
+}
+
+void MakeDoubleSided(engine::Mesh& mesh) {
+  auto& tris = mesh.subMeshes[0];
+  const size_t n = tris.size();
+  tris.reserve(2 * n);
+  for (size_t t = 0; t + 2 < n; t += 3) {
+    uint32_t a = tris[t], b = tris[t + 1], c = tris[t + 2];
+    tris.insert(tris.end(), {c, b, a});
+  }
+}
+
+bool Build(std::vector<Vec3>& points, const PipeSettings& settings, std::vector<PipeNode>& nodes,
+           engine::Mesh& mesh, PipeScratch& scratch) {
+  if (points.size() < 2) {
+    engine::Log::Error(kTooFewPoints);
+    return false;
+  }
+  RemoveColinearPoints(points, settings.colinearThreshold);
+  BuildNodes(points, settings.pipeRadius, nodes);
+
+  if (mesh.name != kMeshName) mesh.name = kMeshName;
+  mesh.Clear();
+  if (mesh.subMeshes.size() != 1) mesh.subMeshes.resize(1);
+  auto& tris = mesh.subMeshes[0];
+
+  const int segments = settings.pipeSegments;
+  const float total = nodes.back().TotalLength;
+  const float circumference = settings.pipeRadius * kTwoPi;
+  for (size_t i = 0; i + 1 < nodes.size(); ++i) {
+    for (size_t j = i; j <= i + 1; ++j) {
+      const PipeNode& node = nodes[j];
+      GenerateCircleAtPoint(mesh.vertices, mesh.uv, mesh.normals, node.Pos, node.Dir,
+                            node.SectionDir, node.Radius,
+                            (total - node.TotalLength) / circumference, segments);
+    }
+    MakeCylinderTriangles(tris, static_cast<int>(i), segments);
+  }
+  if (settings.flatShading) MakeFlatShading(mesh, scratch);
+  if (settings.makeDoubleSided) MakeDoubleSided(mesh);
+  mesh.MarkChanged();
+  return true;
+}
+
+}  // namespace pipe_geometry

@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/gfx/mesh.h"
+#include "engine/math/vec.h"
+
+// One ring centre of a rope's tube.
+struct PipeNode {
+  engine::Vec3 Pos;
+  engine::Vec3 Dir;         // unit tube direction here; zero for a zero-length run
+  engine::Vec3 SectionDir;  // toward the ring's first vertex, before scaling by the radius
+  float Radius = 0;
+  float TotalLength = 0;  // path length from the first node
+};
+
+struct PipeSettings {
+  float pipeRadius = 0.2f;
+  int pipeSegments = 8;
+  bool flatShading = false;
+  bool makeDoubleSided = false;
+  float colinearThreshold = 0.001f;
+};
+
+// Lists a tube keeps between rebuilds so that a steady rebuild allocates nothing.
+struct PipeScratch {
+  std::vector<engine::Vec3> vertices, normals;
+  std::vector<engine::Vec2> uv;
+  std::vector<uint32_t> triangles;
+};
+
+// The tube geometry, free of any scene so it can be driven and checked directly.
+namespace pipe_geometry {
+
+inline constexpr const char* kMeshName = "UnityPlumber Pipe";
+inline constexpr const char* kTooFewPoints = "Cannot render a pipe with fewer than 2 points";
+
+// Drops every inner point of a straight run, judged on the points as they were on entry.
+void RemoveColinearPoints(std::vector<engine::Vec3>& points, float colinearThreshold);
+
+// Rings for `points`: one node per point, the collars where the tube leaves its hole and
+// enters its socket, and the running lengths.
+void BuildNodes(const std::vector<engine::Vec3>& points, float pipeRadius,
+                std::vector<PipeNode>& nodes);
+
+// One ring of `segments` vertices around `center`; u runs once around, v is given.
+void GenerateCircleAtPoint(std::vector<engine::Vec3>& vertices, std::vector<engine::Vec2>& uvs,
+                           std::vector<engine::Vec3>& normals, engine::Vec3 center,
+                           engine::Vec3 direction, engine::Vec3 sectionDir, float radius, float v,
+                           int segments);
+
+// The quads joining the two rings of run `segmentIdx`.
+void MakeCylinderTriangles(std::vector<uint32_t>& triangles, int segmentIdx, int segments);
+
+// Gives every triangle its own three vertices and the face normal.
+void MakeFlatShading(engine::Mesh& mesh, PipeScratch& scratch);
+// Adds the reversed copy of every triangle.
+void MakeDoubleSided(engine::Mesh& mesh);
+
+// The whole tube into `mesh` (its lists are reused). Removes collinear points from `points`
+// in place. With fewer than 2 points it logs the error, leaves the mesh as it was and
+// returns false.
+bool Build(std::vector<engine::Vec3>& points, const PipeSettings& settings,
+           std::vector<PipeNode>& nodes, engine::Mesh& mesh, PipeScratch& scratch);
+
+}  // namespace pipe_geometry

@@ -1,0 +1,50 @@
+#include "render/pipe_mesh_generator.h"
+
+#include <memory>
+#include <random>
+
+#include "engine/core/game_object.h"
+#include "engine/gfx/mesh_filter.h"
+#include "engine/gfx/renderer.h"
+#include "engine/log/log.h"
+
+using engine::Vec3;
+
+void PipeMeshGenerator::Start() {
+  if (generateOnStart) RenderPipe();
+}
+
+void PipeMeshGenerator::RenderPipe() {
+  if (points.size() < 2) {
+    engine::Log::Error(pipe_geometry::kTooFewPoints);
+    return;
+  }
+  auto* filter = GetComponent<engine::MeshFilter>();
+  if (!filter) filter = gameObject()->AddComponent<engine::MeshFilter>();
+
+  if (!m_mesh) m_mesh = std::make_shared<engine::Mesh>();
+  PipeSettings settings{pipeRadius, pipeSegments, flatShading, makeDoubleSided, colinearThreshold};
+  pipe_geometry::Build(points, settings, Nodes, *m_mesh, m_scratch);
+  // Whatever the filter showed before is let go; the tube keeps exactly one mesh.
+  if (filter->sharedMesh != m_mesh) filter->SetMesh(m_mesh);
+
+  auto* renderer = GetComponent<engine::MeshRenderer>();
+  if (!renderer) renderer = gameObject()->AddComponent<engine::MeshRenderer>();
+  if (renderer->sharedMaterials.size() != 1) renderer->sharedMaterials.resize(1);
+  renderer->sharedMaterials[0] = pipeMaterial;
+}
+
+void RandomPipe::Start() {
+  auto* pipe = GetComponent<PipeMeshGenerator>();
+  if (!pipe) return;
+  static std::mt19937 rng{std::random_device{}()};
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  for (int i = 0; i < numberOfPoints; ++i) {
+    Vec3 p;
+    do {  // uniform inside the unit ball by rejection
+      p = {unit(rng), unit(rng), unit(rng)};
+    } while (p.SqrLength() > 1.0f);
+    pipe->points.push_back(p * range);
+  }
+  pipe->RenderPipe();
+}
