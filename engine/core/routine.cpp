@@ -40,8 +40,7 @@ std::suspend_always P::await_transform(WaitUntil w) {
 P::ChildAwaiter P::await_transform(Routine child) {
   // The child runs under the same owner; its first step runs now.
   World& world = World::Current();
-  RoutineId id = world.StartRoutine(owner, std::move(child));
-  (void)id;
+  RoutineId id = world.StartAwaitedRoutine(owner, std::move(child));
   std::shared_ptr<bool> done = world.RoutineDoneFlag(id);
   if (done && !*done) Begin(state, detail::WaitChild{done});
   return ChildAwaiter{done};

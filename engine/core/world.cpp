@@ -21,6 +21,8 @@ struct World::RoutineEntry {
   std::shared_ptr<bool> done = std::make_shared<bool>(false);
   bool stopped = false;
   bool running = false;
+  RoutineId caller;  // the routine awaiting this one, if any
+  uint64_t resumedPass = 0;
 };
 
 World::World() : previous_(g_current) { g_current = this; }
@@ -315,18 +317,43 @@ RoutineId World::StartRoutine(Component* owner, Routine routine) {
   return raw->id;
 }
 
+RoutineId World::StartAwaitedRoutine(Component* owner, Routine routine) {
+  RoutineId caller = resuming_ ? resuming_->id : RoutineId{};
+  RoutineId id = StartRoutine(owner, std::move(routine));
+  for (auto& e : routines_)
+    if (e->id == id) e->caller = caller;
+  return id;
+}
+
 bool World::Resume(RoutineEntry& e) {
+  RoutineEntry* outer = resuming_;
+  resuming_ = &e;
   e.running = true;
+  e.resumedPass = routinePass_;
   e.handle.promise().state.wait = std::monostate{};
   e.handle.resume();
   e.running = false;
+  resuming_ = outer;
   if (e.handle.done()) *e.done = true;
+  if (*e.done && e.caller) {
+    // The awaiting routine goes on now, not a pass later.
+    for (size_t i = 0; i < routines_.size(); ++i) {
+      RoutineEntry& c = *routines_[i];
+      if (c.id != e.caller) continue;
+      const auto* w = std::get_if<detail::WaitChild>(&c.handle.promise().state.wait);
+      if (!c.stopped && !c.running && !*c.done && w && w->done == e.done) Resume(c);
+      break;
+    }
+  }
   return *e.done;
 }
 
 void World::StopRoutine(RoutineId id) {
-  for (auto& e : routines_)
+  if (!id) return;
+  for (auto& e : routines_) {
     if (e->id == id) e->stopped = true;
+    if (e->caller == id && !e->stopped) StopRoutine(e->id);
+  }
 }
 
 void World::StopRoutinesOf(const Component* owner) {
@@ -348,10 +375,11 @@ size_t World::runningRoutineCount() const {
 }
 
 void World::ResumeRoutines(bool endOfFrame) {
+  ++routinePass_;
   size_t n = routines_.size();
   for (size_t i = 0; i < n; ++i) {
     RoutineEntry& e = *routines_[i];
-    if (e.stopped || *e.done || e.running) continue;
+    if (e.stopped || *e.done || e.running || e.resumedPass == routinePass_) continue;
     if (!e.ownerLife->alive || e.owner->destroying_ || !e.owner->object_->activeInHierarchy()) {
       e.stopped = true;
       continue;

@@ -103,6 +103,9 @@ class World {
 
   // Routine bookkeeping (used by Component).
   RoutineId StartRoutine(Component* owner, Routine routine);
+  // Starts a routine awaited by the one running now: it stops with that caller, and the
+  // caller continues in the same pass as its last step.
+  RoutineId StartAwaitedRoutine(Component* owner, Routine routine);
   void StopRoutine(RoutineId id);
   void StopRoutinesOf(const Component* owner);
   size_t runningRoutineCount() const;
@@ -141,6 +144,8 @@ class World {
   std::vector<Component*> pendingComponentDestroy_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   uint64_t nextRoutineId_ = 1;
+  RoutineEntry* resuming_ = nullptr;  // the routine whose step is running
+  uint64_t routinePass_ = 0;          // counts routine passes, so none resumes twice in one
 
   std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
   std::vector<Service*> serviceOrder_;
