@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/world.h"
+
+namespace engine {
+
+// One sound effect for the front end to play once.
+struct SoundRequest {
+  std::string name;
+  float volume = 1;  // already multiplied by the master volume
+};
+
+// Per-world audio state behind the static Audio calls.
+class AudioState final : public Service {
+ public:
+  // Requests nobody drains (headless runs) are dropped beyond this many, oldest first.
+  static constexpr size_t kMaxPending = 64;
+  float masterVolume = 1;
+  std::vector<SoundRequest> pending;
+};
+
+// Master volume and one-shot sound effects for the current world. Headless, requests
+// simply wait in a short queue that nobody plays.
+class Audio {
+ public:
+  // Clamped to 0..1 (NaN counts as 0).
+  static void SetMasterVolume(float volume);
+  static float MasterVolume() { return State().masterVolume; }
+  // Asks for the named sound once; nothing is queued while the volume is 0.
+  static void PlayOneShot(std::string_view name, float volumeScale = 1);
+  // Everything asked for since the last drain, in order; the queue is left empty.
+  static std::vector<SoundRequest> DrainRequests();
+
+ private:
+  static AudioState& State() { return World::Current().Get<AudioState>(); }
+};
+
+}  // namespace engine
