@@ -117,8 +117,10 @@ TEST_F(PipeScene, SteadyRebuildMakesNoHeapAllocation) {
     long fresh = g_allocations.load();
     pipe->points = kRopePoints;
     pipe->RenderPipe();
-    if (!c.flat) EXPECT_GT(g_allocations.load(), fresh);  // the counter sees the first build
-    for (int i = 0; i < 3; ++i) {                         // warm-up: lists reach their working size
+    if (!c.flat) {
+      EXPECT_GT(g_allocations.load(), fresh);  // the counter sees the first build
+    }
+    for (int i = 0; i < 3; ++i) {  // warm-up: lists reach their working size
       pipe->points = kRopePoints;
       pipe->RenderPipe();
     }
