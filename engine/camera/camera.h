@@ -1,0 +1,45 @@
+#pragma once
+#include "engine/core/component.h"
+#include "engine/math/mat4.h"
+#include "engine/math/vec.h"
+#include "engine/physics/physics3d.h"
+
+namespace engine {
+
+// A view of the scene. It looks down its own -z with +y up: a camera at (0, 0, 10) with
+// identity rotation looks toward the board at z = 0. The aspect ratio is the device
+// screen's width / height. Screen points are pixels with the origin bottom-left; viewport
+// points run 0..1 across the screen.
+class Camera : public Component {
+ public:
+  bool orthographic = false;
+  float fieldOfView = 60;      // vertical, degrees (perspective)
+  float orthographicSize = 5;  // half the view's height in world units (orthographic)
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000;
+
+  // The first enabled camera tagged "MainCamera", else the first enabled camera, else null.
+  static Camera* Main();
+
+  float aspect() const;
+  // World to camera space (the camera's rotation and position only, no scale).
+  Mat4 viewMatrix() const;
+  // Camera space to OpenGL clip space.
+  Mat4 projectionMatrix() const;
+
+  // The ray from the near plane through the pixel, direction normalised.
+  Ray ScreenPointToRay(Vec2 pixel) const;
+  Ray ViewportPointToRay(Vec2 viewport) const;
+  // x, y in pixels; z = the point's distance in front of the camera along its view axis.
+  Vec3 WorldToScreenPoint(Vec3 world) const;
+  Vec3 WorldToViewportPoint(Vec3 world) const;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  bool listed_ = false;
+};
+
+}  // namespace engine

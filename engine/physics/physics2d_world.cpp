@@ -1,0 +1,402 @@
+#include "engine/physics/physics2d_world.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/geometry2d.h"
+
+namespace engine {
+namespace {
+
+// A start on an edge (which has no area) counts as inside within this distance.
+constexpr float kOnEdge = 1e-4f;
+// Shorter edge segments are skipped: they carry no direction worth testing.
+constexpr float kMinSegment = 1e-4f;
+
+b2Vec2 B2(Vec2 v) {
+  return {v.x, v.y};
+}
+Vec2 V2(b2Vec2 v) {
+  return {v.x, v.y};
+}
+
+bool InMask(const Collider2D* c, int mask) {
+  return (static_cast<uint32_t>(mask) >> static_cast<uint32_t>(c->layer())) & 1u;
+}
+
+// Closest point of a fixture's outline to p, with the outline normal there.
+Vec2 ClosestOnOutline(const b2Shape* s, Vec2 p, Vec2* tangent) {
+  Vec2 best{};
+  float bestD = kMaxFloat;
+  auto consider = [&](Vec2 a, Vec2 b) {
+    Vec2 q = geometry2d::ClosestOnSegment(p, a, b);
+    float dd = (q - p).SqrLength();
+    if (dd < bestD) {
+      bestD = dd;
+      best = q;
+      *tangent = b - a;
+    }
+  };
+  if (s->GetType() == b2Shape::e_edge) {
+    auto* e = static_cast<const b2EdgeShape*>(s);
+    consider(V2(e->m_vertex1), V2(e->m_vertex2));
+  } else if (s->GetType() == b2Shape::e_polygon) {
+    auto* poly = static_cast<const b2PolygonShape*>(s);
+    for (int i = 0; i < poly->m_count; ++i)
+      consider(V2(poly->m_vertices[i]), V2(poly->m_vertices[(i + 1) % poly->m_count]));
+  }
+  return best;
+}
+
+}  // namespace
+
+struct Physics2DWorld::Impl {
+  struct Entry {
+    Collider2D* collider = nullptr;
+    b2Body* body = nullptr;
+    uint64_t order = 0;
+    uint64_t matrixEpoch = UINT64_MAX;
+    Mat4 matrix;
+    std::vector<Vec2> key;  // world geometry the body was last built from
+    float keyRadius = -1;
+    bool built = false;
+    bool hasShape = false;
+    b2AABB bounds{};
+  };
+
+  b2World world{b2Vec2(0, 0)};
+  std::vector<std::unique_ptr<Entry>> entries;
+  uint64_t nextOrder = 0;
+  std::vector<Vec2> scratch;
+  std::vector<RaycastHit2D> hits;
+  bool hasBounds = false;
+  b2AABB bounds{};
+
+  static Entry* EntryOf(b2Fixture* f) { return reinterpret_cast<Entry*>(f->GetUserData().pointer); }
+
+  // World geometry of a collider from its fields and cached matrix.
+  float Geometry(Entry& e) {
+    scratch.clear();
+    Collider2D* c = e.collider;
+    const Mat4& m = e.matrix;
+    auto world = [&](Vec2 local) { return m.MultiplyPoint(Vec3(local + c->offset, 0)).xy(); };
+    switch (c->kind()) {
+      case Collider2D::Kind::Circle: {
+        scratch.push_back(world({}));
+        float sx = Vec3(m.at(0, 0), m.at(1, 0), m.at(2, 0)).Length();
+        float sy = Vec3(m.at(0, 1), m.at(1, 1), m.at(2, 1)).Length();
+        return static_cast<CircleCollider2D*>(c)->radius * std::max(sx, sy);
+      }
+      case Collider2D::Kind::Box: {
+        Vec2 h = static_cast<BoxCollider2D*>(c)->size * 0.5f;
+        scratch.push_back(world({-h.x, -h.y}));
+        scratch.push_back(world({h.x, -h.y}));
+        scratch.push_back(world({h.x, h.y}));
+        scratch.push_back(world({-h.x, h.y}));
+        return 0;
+      }
+      case Collider2D::Kind::Edge:
+        for (Vec2 p : static_cast<EdgeCollider2D*>(c)->points) scratch.push_back(world(p));
+        return 0;
+    }
+    return 0;
+  }
+
+  void AddFixture(Entry& e, const b2Shape& shape) {
+    b2FixtureDef def;
+    def.shape = &shape;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&e);
+    b2Fixture* f = e.body->CreateFixture(&def);
+    const b2AABB& box = f->GetAABB(0);
+    if (!e.hasShape)
+      e.bounds = box;
+    else
+      e.bounds.Combine(box);
+    e.hasShape = true;
+  }
+
+  void Rebuild(Entry& e, float radius) {
+    for (b2Fixture* f = e.body->GetFixtureList(); f;) {
+      b2Fixture* next = f->GetNext();
+      e.body->DestroyFixture(f);
+      f = next;
+    }
+    e.hasShape = false;
+    const std::vector<Vec2>& g = e.key;
+    for (Vec2 p : g)
+      if (!p.IsFinite()) return;
+    switch (e.collider->kind()) {
+      case Collider2D::Kind::Circle: {
+        if (!(radius > 0) || !std::isfinite(radius)) return;
+        b2CircleShape s;
+        s.m_p = B2(g[0]);
+        s.m_radius = radius;
+        AddFixture(e, s);
+        return;
+      }
+      case Collider2D::Kind::Box: {
+        Vec2 a = g[1] - g[0], b = g[3] - g[0];
+        if (a.Length() < b2_linearSlop || b.Length() < b2_linearSlop ||
+            std::fabs(Vec2::Cross(a, b)) < b2_linearSlop * b2_linearSlop)
+          return;
+        b2Vec2 pts[4] = {B2(g[0]), B2(g[1]), B2(g[2]), B2(g[3])};
+        b2PolygonShape s;
+        s.Set(pts, 4);
+        s.m_radius = 0;  // queries see the exact rectangle, not a rounded one
+        AddFixture(e, s);
+        return;
+      }
+      case Collider2D::Kind::Edge:
+        for (size_t i = 1; i < g.size(); ++i) {
+          if ((g[i] - g[i - 1]).Length() < kMinSegment) continue;
+          b2EdgeShape s;
+          s.SetTwoSided(B2(g[i - 1]), B2(g[i]));
+          s.m_radius = 0;
+          AddFixture(e, s);
+        }
+        return;
+    }
+  }
+
+  void Sync() {
+    uint64_t epoch = Transform::Epoch();
+    bool changed = false;
+    for (auto& ep : entries) {
+      Entry& e = *ep;
+      if (e.matrixEpoch != epoch) {
+        e.matrix = e.collider->transform()->localToWorldMatrix();
+        e.matrixEpoch = epoch;
+      }
+      float radius = Geometry(e);
+      if (e.built && radius == e.keyRadius && scratch == e.key) continue;
+      e.key.assign(scratch.begin(), scratch.end());
+      e.keyRadius = radius;
+      e.built = true;
+      Rebuild(e, radius);
+      changed = true;
+    }
+    if (!changed) return;
+    // A zero step lets the broad phase forget the proxies it was told about; no bodies move.
+    world.Step(0, 1, 1);
+    hasBounds = false;
+    for (auto& ep : entries) {
+      if (!ep->hasShape) continue;
+      if (!hasBounds)
+        bounds = ep->bounds;
+      else
+        bounds.Combine(ep->bounds);
+      hasBounds = true;
+    }
+  }
+
+  // Longest useful cast from origin: just past the far corner of everything there is.
+  float Reach(Vec2 o, float r) const {
+    if (!hasBounds) return 0;
+    float dx = std::max(std::fabs(bounds.lowerBound.x - o.x), std::fabs(bounds.upperBound.x - o.x));
+    float dy = std::max(std::fabs(bounds.lowerBound.y - o.y), std::fabs(bounds.upperBound.y - o.y));
+    return std::sqrt(dx * dx + dy * dy) + r + 1.0f;
+  }
+
+  // Keeps one hit per collider, the nearest.
+  void Record(Collider2D* c, Vec2 point, Vec2 normal, float distance) {
+    for (RaycastHit2D& h : hits) {
+      if (h.collider != c) continue;
+      if (distance < h.distance) h = {c, point, normal, distance, 0};
+      return;
+    }
+    hits.push_back({c, point, normal, distance, 0});
+  }
+
+  static bool Contains(const b2Fixture* f, Vec2 p, float r) {
+    const b2Shape* s = f->GetShape();
+    switch (s->GetType()) {
+      case b2Shape::e_circle: {
+        auto* c = static_cast<const b2CircleShape*>(s);
+        return (p - V2(c->m_p)).Length() <= c->m_radius + r;
+      }
+      case b2Shape::e_polygon: {
+        if (s->TestPoint(b2Transform(b2Vec2_zero, b2Rot(0)), B2(p))) return true;
+        Vec2 t;
+        return r > 0 && (ClosestOnOutline(s, p, &t) - p).Length() <= r;
+      }
+      case b2Shape::e_edge: {
+        Vec2 t;
+        return (ClosestOnOutline(s, p, &t) - p).Length() <= r + kOnEdge;
+      }
+      default:
+        return false;
+    }
+  }
+
+  template <class Fn>
+  void Query(b2AABB box, Fn&& fn) {
+    struct Cb : b2QueryCallback {
+      Fn* fn;
+      bool ReportFixture(b2Fixture* f) override {
+        (*fn)(f);
+        return true;
+      }
+    } cb;
+    cb.fn = &fn;
+    world.QueryAABB(&cb, box);
+  }
+
+  static b2AABB Around(Vec2 p, float r) {
+    b2AABB box;
+    box.lowerBound = {p.x - r, p.y - r};
+    box.upperBound = {p.x + r, p.y + r};
+    return box;
+  }
+
+  void StartInside(Vec2 o, float r, Vec2 d, int mask) {
+    Query(Around(o, r + kOnEdge), [&](b2Fixture* f) {
+      Collider2D* c = EntryOf(f)->collider;
+      if (InMask(c, mask) && Contains(f, o, r)) Record(c, o, -d, 0);
+    });
+  }
+
+  void Sweep(Vec2 o, float r, Vec2 d, float len, int mask) {
+    Vec2 end = o + d * len;
+    b2AABB box;
+    box.lowerBound = {std::min(o.x, end.x) - r, std::min(o.y, end.y) - r};
+    box.upperBound = {std::max(o.x, end.x) + r, std::max(o.y, end.y) + r};
+    Query(box, [&](b2Fixture* f) {
+      Collider2D* c = EntryOf(f)->collider;
+      if (!InMask(c, mask)) return;
+      const b2Shape* s = f->GetShape();
+      float t = 0;
+      bool hit = false;
+      if (s->GetType() == b2Shape::e_circle) {
+        auto* cs = static_cast<const b2CircleShape*>(s);
+        if (!geometry2d::RayCircle(o, d, len, V2(cs->m_p), cs->m_radius + r, t)) return;
+        Vec2 center = o + d * t;
+        Vec2 n = (center - V2(cs->m_p)).Normalized();
+        Record(c, V2(cs->m_p) + n * cs->m_radius, n, t);
+        return;
+      }
+      if (s->GetType() == b2Shape::e_edge) {
+        auto* e = static_cast<const b2EdgeShape*>(s);
+        hit = geometry2d::SweepSegment(o, d, len, r, V2(e->m_vertex1), V2(e->m_vertex2), t);
+      } else if (s->GetType() == b2Shape::e_polygon) {
+        auto* poly = static_cast<const b2PolygonShape*>(s);
+        float best = len;
+        for (int i = 0; i < poly->m_count; ++i) {
+          float ti = 0;
+          if (geometry2d::SweepSegment(o, d, best, r, V2(poly->m_vertices[i]),
+                                       V2(poly->m_vertices[(i + 1) % poly->m_count]), ti)) {
+            best = ti;
+            t = ti;
+            hit = true;
+          }
+        }
+      }
+      if (!hit) return;
+      Vec2 center = o + d * t, tangent;
+      Vec2 q = ClosestOnOutline(s, center, &tangent);
+      Vec2 n = (center - q).Normalized();
+      if (n == Vec2{}) {  // zero radius: the centre touches the outline
+        n = Vec2{-tangent.y, tangent.x}.Normalized();
+        if (Vec2::Dot(n, d) > 0) n = -n;
+      }
+      Record(c, q, n, t);
+    });
+  }
+
+  // Rays are sweeps of radius 0. The hit maths runs in double precision on Box2D's shapes
+  // (Box2D's single-precision circle test can miss a ray that only grazes a circle).
+  // Shared front of every cast; leaves the hits nearest first in `hits`.
+  void Cast(Vec2 o, float r, Vec2 dir, float distance, int mask) {
+    Sync();
+    hits.clear();
+    Vec2 d = dir.Normalized();
+    if (!(distance > 0)) distance = 0;
+    if (!(r > 0)) r = 0;
+    StartInside(o, r, d, mask);
+    float len = std::min(distance, Reach(o, r));
+    if (d != Vec2{} && len > 1e-6f) {
+      Sweep(o, r, d, len, mask);
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+      return a.distance < b.distance;
+    });
+    for (RaycastHit2D& h : hits) h.fraction = distance > 0 ? h.distance / distance : 0;
+  }
+
+  int CopyOut(std::span<RaycastHit2D> out) const {
+    size_t n = std::min(out.size(), hits.size());
+    std::copy_n(hits.begin(), n, out.begin());
+    return static_cast<int>(n);
+  }
+};
+
+Physics2DWorld::Physics2DWorld() : impl_(std::make_unique<Impl>()) {}
+Physics2DWorld::~Physics2DWorld() = default;
+
+void Physics2DWorld::Add(Collider2D* c) {
+  auto e = std::make_unique<Impl::Entry>();
+  e->collider = c;
+  e->order = impl_->nextOrder++;
+  b2BodyDef def;
+  def.type = b2_staticBody;
+  e->body = impl_->world.CreateBody(&def);
+  impl_->entries.push_back(std::move(e));
+}
+
+void Physics2DWorld::Remove(Collider2D* c) {
+  auto& v = impl_->entries;
+  auto it = std::find_if(v.begin(), v.end(), [c](auto& e) { return e->collider == c; });
+  if (it == v.end()) return;
+  impl_->world.DestroyBody((*it)->body);
+  v.erase(it);
+  // Bounds may only shrink; a stale larger box merely lengthens casts a little.
+}
+
+int Physics2DWorld::colliderCount() const {
+  return static_cast<int>(impl_->entries.size());
+}
+
+int Physics2DWorld::Raycast(Vec2 origin, Vec2 direction, float distance, int mask,
+                            std::span<RaycastHit2D> out) {
+  impl_->Cast(origin, 0, direction, distance, mask);
+  return impl_->CopyOut(out);
+}
+
+int Physics2DWorld::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, int mask,
+                               std::span<RaycastHit2D> out) {
+  impl_->Cast(origin, radius, direction, distance, mask);
+  return impl_->CopyOut(out);
+}
+
+std::span<const RaycastHit2D> Physics2DWorld::RaycastAll(Vec2 origin, Vec2 direction,
+                                                         float distance, int mask) {
+  impl_->Cast(origin, 0, direction, distance, mask);
+  return impl_->hits;
+}
+
+std::span<const RaycastHit2D> Physics2DWorld::CircleCastAll(Vec2 origin, float radius,
+                                                            Vec2 direction, float distance,
+                                                            int mask) {
+  impl_->Cast(origin, radius, direction, distance, mask);
+  return impl_->hits;
+}
+
+Collider2D* Physics2DWorld::OverlapCircle(Vec2 point, float radius, int mask) {
+  impl_->Sync();
+  if (!(radius > 0)) radius = 0;
+  Impl::Entry* best = nullptr;
+  impl_->Query(Impl::Around(point, radius + kOnEdge), [&](b2Fixture* f) {
+    Impl::Entry* e = Impl::EntryOf(f);
+    if (best && best->order <= e->order) return;
+    if (InMask(e->collider, mask) && Impl::Contains(f, point, radius)) best = e;
+  });
+  return best ? best->collider : nullptr;
+}
+
+}  // namespace engine
