@@ -1,0 +1,128 @@
+#include "engine/platform/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/core/world.h"
+#include "support/log_capture.h"
+#include "temp_dir.h"
+
+using namespace engine;
+using services_test::TempDir;
+using testing_support::LogCapture;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets environment variables for one scope and puts the old values back.
+class ScopedEnv {
+ public:
+  void Set(const char* name, const std::optional<std::string>& value) {
+    const char* old = getenv(name);
+    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+    Apply(name, value);
+  }
+  ~ScopedEnv() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) Apply(it->first, it->second);
+  }
+
+ private:
+  static void Apply(const std::string& name, const std::optional<std::string>& v) {
+    if (v)
+      setenv(name.c_str(), v->c_str(), 1);
+    else
+      unsetenv(name.c_str());
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(Platform, VibrateCountsPerWorldAndLogsOnDesktop) {
+  World w;
+  LogCapture log;
+  Platform::Vibrate();
+  Platform::Vibrate();
+  EXPECT_EQ(Platform::vibrateCount(), 2);
+  EXPECT_EQ(log.At(LogLevel::Info).size(), 2u);
+  w.device().os = OperatingSystem::Android;
+  Platform::Vibrate();
+  EXPECT_EQ(Platform::vibrateCount(), 3);
+  EXPECT_EQ(log.lines().size(), 2u);
+  World other;
+  EXPECT_EQ(Platform::vibrateCount(), 0);
+}
+
+TEST(Platform, ApplicationIdentifierHasADefault) {
+  World w;
+  EXPECT_EQ(Platform::ApplicationIdentifier(), "com.windlass.game");
+  Platform::SetApplicationIdentifier("com.example.other");
+  EXPECT_EQ(Platform::ApplicationIdentifier(), "com.example.other");
+}
+
+// A stand-in `xdg-open` on PATH records the arguments it was given, one per line.
+TEST(Platform, OpenURLHandsWebAddressesToXdgOpenAsOneArgument) {
+  TempDir dir;
+  std::string record = dir / "args";
+  dir.Write("bin/xdg-open",
+            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + record + "'; done\n");
+  fs::permissions(dir / "bin/xdg-open", fs::perms::owner_all);
+  ScopedEnv env;
+  env.Set("PATH", dir / "bin");
+
+  World w;
+  LogCapture log;
+  Platform::OpenURL("https://example.com/a");  // opening is off: logged only
+  EXPECT_TRUE(log.Contains("https://example.com/a"));
+  Platform::SetOpenURLEnabled(true);
+  const std::string tricky = "https://example.com/?q=$(touch%20x);id&x='1'";
+  Platform::OpenURL(tricky);
+  for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "https://a b",
+                              "-https://example.com", "http://x\nrm"})
+    Platform::OpenURL(refused);
+  EXPECT_EQ(log.At(LogLevel::Warning).size(), 5u);
+  EXPECT_EQ(Platform::openedURLs().size(), 7u);
+
+  std::string got;
+  for (int i = 0; i < 200 && got.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(record);
+    std::getline(in, got);
+  }
+  EXPECT_EQ(got, tricky);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::ifstream in(record);
+  std::string all((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(all, tricky + "\n");  // exactly one call with one argument
+}
+
+TEST(Platform, UserFoldersFollowTheXdgRules) {
+  TempDir dir;
+  ScopedEnv env;
+  World w;
+  struct Case {
+    std::optional<std::string> dataHome, home, pictures;
+    bool makeHomePictures;
+    std::string data, pics;
+  } cases[] = {
+      {dir / "xdg", dir / "home", std::nullopt, false, dir / "xdg/windlass", dir / "xdg/windlass"},
+      {std::nullopt, dir / "home", std::nullopt, true, dir / "home/.local/share/windlass",
+       dir / "home/Pictures"},
+      {"relative", dir / "home2", dir / "pics", false, dir / "home2/.local/share/windlass",
+       dir / "pics"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.data);
+    env.Set("XDG_DATA_HOME", c.dataHome);
+    env.Set("HOME", c.home);
+    env.Set("XDG_PICTURES_DIR", c.pictures);
+    if (c.makeHomePictures) fs::create_directories(*c.home + "/Pictures");
+    EXPECT_EQ(Platform::UserDataDir(), c.data);
+    EXPECT_TRUE(fs::is_directory(c.data));
+    EXPECT_EQ(Platform::UserPicturesDir(), c.pics);
+  }
+}
+
+}  // namespace
