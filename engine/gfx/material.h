@@ -7,7 +7,8 @@
 namespace engine {
 
 // Surface look. Renderers share a material until someone asks for their own copy.
-class Material {
+// Materials live in shared pointers; tweens use weak_from_this to notice a freed one.
+class Material : public std::enable_shared_from_this<Material> {
  public:
   std::string name;
   Color color = Color::White();
