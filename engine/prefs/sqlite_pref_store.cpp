@@ -85,7 +85,10 @@ int PragmaInt(sqlite3* db, const char* sql, bool* ok) {
 
 class SqlitePrefStore final : public PrefStore {
  public:
-  ~SqlitePrefStore() override { sqlite3_close(db_); }
+  ~SqlitePrefStore() override {
+    if (db_ && !synced()) Flush();  // a last try for changes a failed write left behind
+    sqlite3_close(db_);
+  }
 
   // Opens `path`; on a broken file moves it aside and retries once with a fresh one.
   static std::unique_ptr<SqlitePrefStore> Create(const std::string& path, int maxPages) {
@@ -287,9 +290,10 @@ class SqlitePrefStore final : public PrefStore {
   // it returns. On failure the changes stay pending for the next write.
   void Flush() {
     if (!WriteChanges()) {
-      Exec(db_, "ROLLBACK");
-      Log::Error("Preferences: could not save to '" + path_ + "': " + sqlite3_errmsg(db_) +
-                 "; the change is kept for this run only");
+      std::string why = sqlite3_errmsg(db_);
+      if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+      Log::Error("Preferences: could not save to '" + path_ + "': " + why +
+                 "; the change is kept in memory and saved with the next change");
       return;
     }
     pending_.clear();

@@ -227,6 +227,7 @@ TEST(PrefStore, FailingWriteKeepsTheValueAndRetriesWithTheNextChange) {
   std::string big(50000, 'b');  // needs more pages than the file may have
   s->SetString("big", big);
   EXPECT_EQ(log.At(LogLevel::Error).size(), 1u);
+  EXPECT_NE(log.lines().back().find("full"), std::string::npos) << log.lines().back();
   EXPECT_EQ(s->GetString("big"), big);
   EXPECT_FALSE(s->synced());
   s->SetInt("small", 2);  // fails too: the pending big value goes with it
