@@ -10,7 +10,8 @@ namespace engine {
 
 namespace {
 const std::string kNoState;
-}
+constexpr float kEndTolerance = 1e-5f;
+}  // namespace
 
 void Animator::AddState(std::string name, float length, Apply apply, bool loop) {
   for (State& s : states_)
@@ -83,7 +84,8 @@ void Animator::Advance(float dt) {
   if (s.loop) {
     n -= std::floor(n);
   } else {
-    n = Clamp01(n);
+    // Float steps that land a hair short of the end still finish the state.
+    n = n >= 1 - kEndTolerance ? 1.0f : Clamp01(n);
   }
   normalized_ = n;
   int index = current_;

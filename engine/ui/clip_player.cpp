@@ -89,7 +89,8 @@ void ClipPlayer::Update() {
     ClipState& s = clips_[i];
     if (!s.playing) continue;
     s.time += dt * s.speed;
-    bool finished = !s.loop && s.length > 0 ? s.time >= s.length : (!s.loop && s.length <= 0);
+    // Float steps that land a hair short of the end still finish the clip.
+    bool finished = !s.loop && s.time >= s.length * (1 - 1e-5f);
     if (s.loop && s.length > 0) s.time -= std::floor(s.time / s.length) * s.length;
     Apply apply = s.apply;
     if (finished) {
