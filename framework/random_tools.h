@@ -3,15 +3,16 @@
 #include <cstdint>
 #include <numeric>
 #include <optional>
-#include <random>
 #include <utility>
 #include <vector>
 
+#include "engine/platform/random.h"
+
 namespace GGame {
 
-// Random picks from arrays and lists. They draw from `Rand`, a generator of their own
-// (separate from the engine's shared one, so picks here never shift the game's other
-// draws), seeded at the first pick with the millisecond part of the local time.
+// Random picks from arrays and lists. They draw from `Rand`, an engine generator of their
+// own (not the world's shared one, so picks here never shift the game's other draws),
+// seeded at the first pick with the millisecond part of the local clock.
 class RandomTools {
  public:
   // Uniform in [a, b); a when b <= a.
@@ -56,9 +57,9 @@ class RandomTools {
   }
 
   // The generator; created on first use.
-  static std::mt19937& Rand();
+  static engine::Xorshift128& Rand();
   // Reseeds (tests and tools that need repeatable picks).
-  static void Seed(uint32_t seed);
+  static void Seed(int seed);
 
  private:
   static size_t WeightedIndex(const std::vector<int>& weights);
