@@ -19,6 +19,7 @@ struct AnimatorScene {
   AnimatorScene() {
     anim = GameObject::Create("panel")->AddComponent<Animator>();
     anim->AddState("Open", 0.5f, [this](float t) { looks.push_back(t); });
+    anim->AddState("Short", 0.3f, [this](float t) { looks.push_back(t); });
     anim->AddState(
         "Spin", 0.4f, [this](float t) { looks.push_back(t); }, true);
     anim->onStateEnd.AddListener([this](const std::string& s) { ends.push_back(s); });
