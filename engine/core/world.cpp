@@ -118,6 +118,11 @@ void World::RunPhase(FramePhase p) {
 void World::RunUpdates(bool late) {
   // Components created during this pass wait for the next frame.
   size_t n = components_.size();
+  ++walking_;
+  struct Done {
+    int& w;
+    ~Done() { --w; }
+  } done{walking_};
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
     if (!c || c->destroying_ || !c->awoken_ || !c->enabled_) continue;
@@ -267,6 +272,9 @@ void World::FlushDestroyed() {
     for (Component* c : comps) DestroyComponentNow(c);
     for (GameObject* o : objs) DestroyNow(o);
   }
+  // A DestroyImmediate or LoadScene from inside a pass: the dead stay listed (every pass
+  // skips them) and are freed by the frame's Destroy phase.
+  if (walking_ > 0) return;
   // Free what is dead.
   components_.erase(std::remove_if(components_.begin(), components_.end(),
                                    [](Component* c) { return !c->life()->alive; }),
@@ -377,6 +385,11 @@ size_t World::runningRoutineCount() const {
 void World::ResumeRoutines(bool endOfFrame) {
   ++routinePass_;
   size_t n = routines_.size();
+  ++walking_;
+  struct Done {
+    int& w;
+    ~Done() { --w; }
+  } done{walking_};
   for (size_t i = 0; i < n; ++i) {
     RoutineEntry& e = *routines_[i];
     if (e.stopped || *e.done || e.running || e.resumedPass == routinePass_) continue;

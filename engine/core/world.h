@@ -134,6 +134,7 @@ class World {
   FramePhase phase_ = FramePhase::Input;
   bool inFrame_ = false;
   int constructionDepth_ = 0;
+  int walking_ = 0;  // passes over components_ or routines_ in progress: no compaction then
   std::vector<Component*> constructed_;  // attached while a template was being built
   World* previous_ = nullptr;
 

@@ -14,6 +14,8 @@ namespace {
 
 constexpr float kDt = 0.1f;
 
+enum class Kind { GameSeconds, RealSeconds, Frame, EndOfFrame };
+
 // Runs routines and writes "what@frame" for each step it reaches.
 class Runner : public Component {
  public:
@@ -24,20 +26,21 @@ class Runner : public Component {
   int64_t Frame() const { return world().time().frameCount; }
   void Mark(const std::string& what) { log.push_back(what + "@" + std::to_string(Frame())); }
 
-  Routine GameSeconds(float s) {
-    co_await WaitSeconds{s};
-    Mark("resumed");
-  }
-  Routine RealSeconds(float s) {
-    co_await WaitRealSeconds{s};
-    Mark("resumed");
-  }
-  Routine OneFrame(float) {
-    co_await WaitFrame{};
-    Mark("resumed");
-  }
-  Routine EndOfFrame(float) {
-    co_await WaitEndOfFrame{};
+  Routine WaitThenMark(Kind kind, float s) {
+    switch (kind) {
+      case Kind::GameSeconds:
+        co_await WaitSeconds{s};
+        break;
+      case Kind::RealSeconds:
+        co_await WaitRealSeconds{s};
+        break;
+      case Kind::Frame:
+        co_await WaitFrame{};
+        break;
+      case Kind::EndOfFrame:
+        co_await WaitEndOfFrame{};
+        break;
+    }
     Mark("resumed");
   }
   Routine UntilThirdUpdate() {
@@ -88,8 +91,6 @@ class RoutineTest : public ::testing::Test {
   Runner* r = go->AddComponent<Runner>();
 };
 
-enum class Kind { GameSeconds, RealSeconds, Frame, EndOfFrame };
-
 struct WaitCase {
   const char* name;
   Kind kind;
@@ -103,22 +104,7 @@ class WaitTimingTest : public RoutineTest, public ::testing::WithParamInterface<
 
 TEST_P(WaitTimingTest, ResumesInTheExpectedFrame) {
   const WaitCase& c = GetParam();
-  Routine (Runner::*make)(float) = nullptr;
-  switch (c.kind) {
-    case Kind::GameSeconds:
-      make = &Runner::GameSeconds;
-      break;
-    case Kind::RealSeconds:
-      make = &Runner::RealSeconds;
-      break;
-    case Kind::Frame:
-      make = &Runner::OneFrame;
-      break;
-    case Kind::EndOfFrame:
-      make = &Runner::EndOfFrame;
-      break;
-  }
-  r->StartRoutine((r->*make)(c.seconds));
+  r->StartRoutine(r->WaitThenMark(c.kind, c.seconds));
   world.time().timeScale = 0;
   for (int i = 0; i < c.pausedFrames; ++i) world.Step(kDt);
   world.time().timeScale = c.scaleAfter;
