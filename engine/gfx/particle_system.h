@@ -105,6 +105,7 @@ class ParticleService : public Service {
   void Add(ParticleSystem* ps);
   void Remove(ParticleSystem* ps);
   uint32_t NextSeed() { return ++seeds_ * 2654435761u; }
+  size_t systemCount() const { return systems_.size(); }
 
  private:
   std::vector<ParticleSystem*> systems_;

@@ -7,8 +7,9 @@
 namespace engine {
 
 namespace {
-// Any program that draws links this file, so material and sprite loading is there too.
-const bool g_loadersRegistered = (RegisterGfxLoaders(), true);
+// Any program that draws links this file; naming the loaders here links them too, so
+// materials and sprites load by path wherever something is drawn.
+[[maybe_unused]] void (*const g_loaders)() = &RegisterGfxLoaders;
 }  // namespace
 
 Renderer::~Renderer() = default;
