@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_tweens.h"
 
 using namespace engine;
 
@@ -94,6 +95,29 @@ TEST(GraphicTest, OnlyGraphicsWithARectOnAnActiveCanvasTakePointers) {
   EXPECT_FALSE(text->AcceptsPointerAt({540, 1100}));
   canvas->SetActive(false);
   EXPECT_FALSE(text->AcceptsPointerAt({540, 960}));
+}
+
+TEST(UiTweenTest, WidgetTweensReachTheirEndsAndStopWithTheirWidget) {
+  World world;
+  GameObject* o = GameObject::Create("w");
+  auto* img = o->AddComponent<Image>();
+  auto* group = o->AddComponent<CanvasGroup>();
+  img->SetFillAmount(0);
+  DoFade(img, 0.2f, 0.5f);
+  DoFade(group, 0, 0.5f);
+  DoFillAmount(img, 1.5f, 1.0f).SetEase(Ease::Linear);
+  world.Run(0.5f, 0.1f);
+  EXPECT_NEAR(img->color.a, 0.2f, 1e-5f);
+  EXPECT_NEAR(group->alpha, 0, 1e-5f);
+  EXPECT_NEAR(img->fillAmount(), 0.5f * 1.5f, 1e-3f);
+  world.Run(0.5f, 0.1f);
+  EXPECT_EQ(img->fillAmount(), 1.0f);  // the setter clamps the overshooting end
+
+  DoColor(img, Color::Red(), 1.0f);
+  world.Step(0.1f);
+  world.DestroyImmediate(o);
+  world.Run(1.0f, 0.1f);  // must not touch the freed image
+  EXPECT_EQ(Tween::ActiveCount(), 0);
 }
 
 }  // namespace
