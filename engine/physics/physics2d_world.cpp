@@ -130,11 +130,12 @@ struct Physics2DWorld::Impl {
     }
     e.hasShape = false;
     const std::vector<Vec2>& g = e.key;
-    for (Vec2 p : g)
-      if (!p.IsFinite()) return;
+    auto finite = [&g] {
+      return std::all_of(g.begin(), g.end(), [](Vec2 p) { return p.IsFinite(); });
+    };
     switch (e.collider->kind()) {
       case Collider2D::Kind::Circle: {
-        if (!(radius > 0) || !std::isfinite(radius)) return;
+        if (!(radius > 0) || !std::isfinite(radius) || !finite()) return;
         b2CircleShape s;
         s.m_p = B2(g[0]);
         s.m_radius = radius;
@@ -142,6 +143,7 @@ struct Physics2DWorld::Impl {
         return;
       }
       case Collider2D::Kind::Box: {
+        if (!finite()) return;
         Vec2 a = g[1] - g[0], b = g[3] - g[0];
         if (a.Length() < b2_linearSlop || b.Length() < b2_linearSlop ||
             std::fabs(Vec2::Cross(a, b)) < b2_linearSlop * b2_linearSlop)
@@ -155,6 +157,8 @@ struct Physics2DWorld::Impl {
       }
       case Collider2D::Kind::Edge:
         for (size_t i = 1; i < g.size(); ++i) {
+          // Non-finite points are skipped like degenerate segments.
+          if (!g[i].IsFinite() || !g[i - 1].IsFinite()) continue;
           if ((g[i] - g[i - 1]).Length() < kMinSegment) continue;
           b2EdgeShape s;
           s.SetTwoSided(B2(g[i - 1]), B2(g[i]));
@@ -323,9 +327,11 @@ struct Physics2DWorld::Impl {
     if (d != Vec2{} && len > 1e-6f) {
       Sweep(o, r, d, len, mask);
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
-      return a.distance < b.distance;
-    });
+    // Insertion sort: stable, in place (std::stable_sort takes a heap buffer) and quick for
+    // the handful of hits a cast finds.
+    for (size_t i = 1; i < hits.size(); ++i)
+      for (size_t j = i; j > 0 && hits[j].distance < hits[j - 1].distance; --j)
+        std::swap(hits[j], hits[j - 1]);
     for (RaycastHit2D& h : hits) h.fraction = distance > 0 ? h.distance / distance : 0;
   }
 
