@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/platform/random.h"
 
 namespace engine {
 
@@ -137,9 +138,8 @@ void ParticleSystem::Spawn() {
 }
 
 void ParticleSystem::Awake() {
-  ParticleService& svc = world().Get<ParticleService>();
-  svc.Add(this);
-  rng_ = randomSeed ? randomSeed : svc.NextSeed();
+  world().Get<ParticleService>().Add(this);
+  rng_ = randomSeed ? randomSeed : Random::NextUInt();
 }
 
 void ParticleSystem::OnEnable() {

@@ -52,7 +52,8 @@ class ParticleSystem : public Component {
   ParticleShape shape = ParticleShape::Cone;
   float radius = 1;
   float angle = 25;
-  // 0 takes a seed from the world's particle service (deterministic in creation order).
+  // 0 draws a seed from the world's shared random generator when the system awakes, so a
+  // seeded world replays the same particles.
   uint32_t randomSeed = 0;
 
   // Starts emitting from the beginning of a cycle (a playing system goes on unchanged).
@@ -104,12 +105,10 @@ class ParticleService : public Service {
   void OnPhase(FramePhase phase) override;
   void Add(ParticleSystem* ps);
   void Remove(ParticleSystem* ps);
-  uint32_t NextSeed() { return ++seeds_ * 2654435761u; }
   size_t systemCount() const { return systems_.size(); }
 
  private:
   std::vector<ParticleSystem*> systems_;
-  uint32_t seeds_ = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/gfx/particle_system.h"
+#include "engine/platform/random.h"
 
 using namespace engine;
 
@@ -71,8 +72,10 @@ TEST(ParticleSystem, RateLoopingAndTimeScale) {
 }
 
 TEST(ParticleSystem, SameSeedSameParticlesDifferentSeedDifferent) {
-  auto run = [](uint32_t seed) {
+  // A system's own seed, or (0) a seed drawn from the world's shared generator.
+  auto run = [](uint32_t seed, int worldSeed) {
     World w;
+    Random::InitState(worldSeed);
     auto* ps = MakeSystem(w, [seed](ParticleSystem& p) {
       p.randomSeed = seed;
       p.shape = ParticleShape::Sphere;
@@ -83,10 +86,12 @@ TEST(ParticleSystem, SameSeedSameParticlesDifferentSeedDifferent) {
     for (auto& p : ps->particles()) out.push_back(p.position);
     return out;
   };
-  auto a = run(7), b = run(7), c = run(8);
+  auto a = run(7, 1);
   ASSERT_EQ(a.size(), 15u);
-  EXPECT_EQ(a, b);
-  EXPECT_NE(a, c);
+  EXPECT_EQ(a, run(7, 2)) << "an own seed ignores the shared generator";
+  EXPECT_NE(a, run(8, 1));
+  EXPECT_EQ(run(0, 5), run(0, 5));
+  EXPECT_NE(run(0, 5), run(0, 6));
 }
 
 TEST(ParticleSystem, ShapesGravityAndSimulationSpace) {
