@@ -23,6 +23,12 @@ Vec2 Canvas::size() const {
          scaleFactor();
 }
 
+Rect Canvas::safeArea() const {
+  const Rect& a = world().device().safeArea;
+  float s = scaleFactor();
+  return {a.x / s, a.y / s, a.width / s, a.height / s};
+}
+
 bool Canvas::isRootCanvas() const {
   GameObject* p = gameObject()->parentObject();
   return !p || !p->GetComponentInParent<Canvas>();

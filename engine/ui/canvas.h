@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/component.h"
+#include "engine/core/device.h"
 #include "engine/math/vec.h"
 
 namespace engine {
@@ -23,6 +24,8 @@ class Canvas final : public Component {
   Vec2 size() const;
   Vec2 ScreenToCanvas(Vec2 pixels) const { return pixels / scaleFactor(); }
   Vec2 CanvasToScreen(Vec2 units) const { return units * scaleFactor(); }
+  // The device's safe area (the part clear of notches and bars) in canvas units.
+  Rect safeArea() const;
 
   // Outermost canvas: no canvas above it.
   bool isRootCanvas() const;

@@ -74,7 +74,8 @@ void EventSystem::Deliver(const Queued& q) {
   PointerEventData e;
   e.pointerId = q.pointerId;
   e.position = q.position;
-  e.delta = q.position - p.position;
+  // A press starts a new gesture: no movement yet.
+  e.delta = q.kind == Kind::Down ? Vec2{} : q.position - p.position;
   p.position = q.position;
 
   InputState& input = World::Current().Get<InputState>();
@@ -84,7 +85,6 @@ void EventSystem::Deliver(const Queued& q) {
     case Kind::Down:
       if (p.down) {  // a press without its release: finish the old one here first
         PointerEventData release = e;
-        release.delta = {};
         Up(p, release);
       }
       Down(p, e);

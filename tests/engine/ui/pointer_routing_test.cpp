@@ -254,6 +254,7 @@ TEST_F(RoutingTest, EventDataAndPointerStateFollowTheEvents) {
   EXPECT_EQ(Input::PointerPosition(), (Vec2{300, 300}));
   EXPECT_TRUE(Input::PointerHeld());
   EXPECT_EQ(rec->last.hitObject.get(), b);
+  EXPECT_EQ(rec->last.delta, (Vec2{})) << "a press has not moved yet";
 
   Queue({{'m', {330, 300}}, {'m', {330, 340}}});
   world.Step(1 / 60.f);

@@ -186,6 +186,13 @@ TEST_F(RectTest, MatchBlendsWidthAndHeightRatios) {
   }
 }
 
+TEST_F(RectTest, SafeAreaInCanvasUnits) {
+  world.device().SetScreen(2160, 3840);
+  world.device().safeArea = {0, 100, 2160, 3600};
+  EXPECT_EQ(canvas->safeArea(), (Rect{0, 50, 1080, 1800}));
+  EXPECT_EQ(canvas->ScreenToCanvas({2160, 3840}), (Vec2{1080, 1920}));
+}
+
 TEST_F(RectTest, SizeWithCurrentAnchorsUnderStretch) {
   RectTransform* r = Child("r", canvasObj->transform());
   r->SetAnchors({0.25f, 0}, {0.75f, 1});
