@@ -106,7 +106,7 @@ bool PlaneCollider::Intersect(Vec3 origin, Vec3 dir, float maxDistance, float& d
                               Vec3& outNormal) const {
   Vec3 n = transform()->TransformDirection(normal).Normalized();
   float denom = Vec3::Dot(n, dir);
-  if (n == Vec3{} || std::fabs(denom) < 1e-8f) return false;
+  if (n == Vec3{} || std::fabs(denom) < 1e-6f) return false;
   float t = Vec3::Dot(transform()->position() - origin, n) / denom;
   if (t < 0 || t > maxDistance) return false;
   distance = t;
