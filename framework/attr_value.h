@@ -5,47 +5,14 @@
 #include <utility>
 #include <vector>
 
+#include "framework/notification.h"
+
 namespace GGame {
 
-// Names one registration of a change handler, for removing it again.
-struct AttrHandlerId {
-  int value = 0;
-  explicit operator bool() const { return value != 0; }
-  bool operator==(const AttrHandlerId&) const = default;
-};
-
-// The ordered change handlers of one attribute value. Handlers run in the order they were
-// added; the same function added twice runs twice. Handlers added or removed while the
-// list is being called take effect from the next notification.
+// Change handlers of an attribute value; removing takes one registration away.
+using AttrHandlerId = HandlerId;
 template <class Arg>
-class AttrHandlers {
- public:
-  using Handler = std::function<void(Arg)>;
-
-  AttrHandlerId Add(Handler h) {
-    AttrHandlerId id{++nextId_};
-    handlers_.emplace_back(id, std::move(h));
-    return id;
-  }
-  // Takes that one registration away; an unknown id changes nothing.
-  void Remove(AttrHandlerId id) {
-    for (auto it = handlers_.begin(); it != handlers_.end(); ++it)
-      if (it->first == id) {
-        handlers_.erase(it);
-        return;
-      }
-  }
-  void Call(Arg v) const {
-    auto copy = handlers_;
-    for (auto& [id, h] : copy)
-      if (h) h(v);
-  }
-  size_t size() const { return handlers_.size(); }
-
- private:
-  std::vector<std::pair<AttrHandlerId, Handler>> handlers_;
-  int nextId_ = 0;
-};
+using AttrHandlers = Notification<Arg>;
 
 // One named int of the saved state, mirrored into the preference store under `Name`.
 class IntAttrValue {

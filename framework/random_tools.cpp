@@ -36,7 +36,9 @@ engine::Xorshift128& RandomTools::Rand() {
   return *g;
 }
 
-void RandomTools::Seed(int seed) { Generator() = std::make_unique<engine::Xorshift128>(seed); }
+void RandomTools::Seed(int seed) {
+  Generator() = std::make_unique<engine::Xorshift128>(seed);
+}
 
 int RandomTools::Range(int a, int b) {
   if (b <= a) return a;
