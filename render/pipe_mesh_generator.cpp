@@ -1,12 +1,12 @@
 #include "render/pipe_mesh_generator.h"
 
 #include <memory>
-#include <random>
 
 #include "engine/core/game_object.h"
 #include "engine/gfx/mesh_filter.h"
 #include "engine/gfx/renderer.h"
 #include "engine/log/log.h"
+#include "engine/platform/random.h"
 
 using engine::Vec3;
 
@@ -37,14 +37,7 @@ void PipeMeshGenerator::RenderPipe() {
 void RandomPipe::Start() {
   auto* pipe = GetComponent<PipeMeshGenerator>();
   if (!pipe) return;
-  static std::mt19937 rng{std::random_device{}()};
-  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-  for (int i = 0; i < numberOfPoints; ++i) {
-    Vec3 p;
-    do {  // uniform inside the unit ball by rejection
-      p = {unit(rng), unit(rng), unit(rng)};
-    } while (p.SqrLength() > 1.0f);
-    pipe->points.push_back(p * range);
-  }
+  for (int i = 0; i < numberOfPoints; ++i)
+    pipe->points.push_back(engine::Random::insideUnitSphere() * range);
   pipe->RenderPipe();
 }
