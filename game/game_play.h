@@ -1,0 +1,86 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/prefab.h"
+#include "engine/math/color.h"
+#include "engine/math/vec.h"
+#include "game/game_state.h"
+
+namespace engine {
+class Camera;
+class MeshRenderer;
+struct PointerEventData;
+}  // namespace engine
+class Rope3D;
+class Stage;
+
+// Drives play: owns the game state, builds the board of the stored level, turns pointer
+// presses, drags and releases into rope operations and runs the win and loss sequences.
+// One per game, kept across scenes, reached through Instance.
+class GamePlay : public engine::Component {
+ public:
+  static inline engine::Ptr<GamePlay> Instance;  // null once it is destroyed
+
+  // Designer values, set when the scene is composed.
+  engine::Ptr<engine::Camera> GameCamera;        // carries the CameraShake
+  engine::Ptr<engine::MeshRenderer> Ground;      // the board's ground
+  engine::PrefabRef ResultParticlePrefab;        // spawned by the success screen
+  engine::Color KnobInvaildColor{1, 0, 0, 1};
+  engine::Color RopeInvaildColor{1, 0, 0, 1};
+  engine::Color PinInvaildColor{1, 0, 0, 1};
+  engine::Color ObstacleInvaildColor{1, 0, 0, 1};
+
+  // Run-time state.
+  ::GameState GameState = ::GameState::Hall;
+  engine::Ptr<::Stage> Stage;  // the board on screen, null when its file could not be built
+  bool IsNewRecord = false;
+  int32_t ResetCount = 0;
+
+  int32_t CurrentLevel() const { return currentLevel_; }
+  Rope3D* CurrentRope() const { return currentRope_.get(); }
+
+  int32_t Score() const { return m_score; }
+  void SetScore(int32_t v);  // also shows it on the HUD
+  float Progress() const { return m_progress; }
+  void SetProgress(float p);  // also shows it on the HUD
+
+  void ResetGame(bool isHall);
+  void EnterGameState();
+  void EnterResultState(bool isSucc, bool arrive);
+  void Play();
+  void Restart();
+  void NextLevel();
+  void Revive();
+  void GameSuccess();
+  void GameFail(bool arrive);
+
+  // Pointer handlers: they read the engine's current pointer position, not the event's.
+  void OnPointerDown(const engine::PointerEventData& e);
+  void OnDrag(const engine::PointerEventData& e);
+  void OnPointerUp(const engine::PointerEventData& e);
+
+  int32_t m_KnobLayerMask = 0;
+  int32_t m_groundLayerMask = 0;
+  int32_t m_socketLayerMask = 0;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine SuccessSequence();
+  engine::Routine FailSequence(bool arrive);
+  // The ground point under the pointer, false when the ray misses the ground.
+  bool GroundPoint(engine::Vec2& out) const;
+
+  float m_progress = 0;
+  int32_t m_score = 0;
+  int32_t currentLevel_ = 0;
+  engine::Ptr<Rope3D> currentRope_;
+  engine::Vec2 m_lastMousePos;
+  bool duplicate_ = false;
+};
