@@ -29,10 +29,11 @@ struct RaycastHit2D {
 // collider is reported at most once per query, at its nearest hit; lists come nearest
 // first. The default mask, Layers::kAllLayers, skips layer 2 ("Ignore Raycast").
 //
-// Precision: hits are exact to float rounding (about 1e-6 relative). A ray that ends
-// inside a circle by any positive margin reports it, so a probe ending on a tangent point
-// of a slightly larger circle finds that circle. A start on an edge segment counts as
-// inside within 1e-4 world units.
+// Precision: hit tests run in double precision on the float world geometry, so results are
+// good to float rounding (about 1e-6 of the coordinates). A ray that ends inside a circle
+// by more than that reports it: a probe ending on the tangent point of a circle whose
+// collider is slightly larger (1e-5 of its radius is plenty) finds that circle. A start
+// on an edge segment counts as inside within 1e-4 world units.
 class Physics2D {
  public:
   static RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = kMaxFloat,

@@ -164,7 +164,7 @@ TEST_F(Raycast2DTest, ARayEndingJustInsideASlightlyLargerCircleHitsIt) {
   const Vec2 pin{1.25f, -0.75f};
   const float r = 0.5f;
   const Vec2 knobs[] = {{-5, 3}, {4, 6}, {7.5f, -2}, {1.25f, -9}};
-  for (float margin : {1e-2f, 1e-3f, 1e-4f, 2e-5f}) {
+  for (float margin : {1e-2f, 1e-3f, 1e-4f, 5e-6f}) {
     World local;
     CircleCollider2D* c = Circle(pin, r + margin);
     for (Vec2 knob : knobs) {
