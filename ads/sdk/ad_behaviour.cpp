@@ -1,0 +1,103 @@
+#include "ads/sdk/ad_behaviour.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "analytics/build_settings.h"
+#include "engine/log/log.h"
+
+namespace sdk {
+namespace {
+
+bool ReadFill(const nlohmann::json& v, bool def) {
+  if (v.is_boolean()) return v.get<bool>();
+  if (v.is_string()) {
+    const std::string s = v.get<std::string>();
+    if (s == "yes" || s == "true") return true;
+    if (s == "no" || s == "false") return false;
+  }
+  engine::Log::Warning("Ad behaviour: bad fill value " + v.dump());
+  return def;
+}
+
+void ApplyRule(const nlohmann::json& j, FillRule& r) {
+  if (!j.is_object()) return;
+  if (j.contains("fill")) r.fill = ReadFill(j["fill"], r.fill);
+  if (j.contains("load_seconds") && j["load_seconds"].is_number())
+    r.loadSeconds = std::max(0.0f, j["load_seconds"].get<float>());
+}
+
+void ApplyNetwork(const nlohmann::json& j, NetworkBehaviour& n) {
+  if (!j.is_object()) return;
+  if (j.contains("supported") && j["supported"].is_boolean()) n.supported = j["supported"];
+  if (j.contains("banner")) ApplyRule(j["banner"], n.banner);
+  if (j.contains("interstitial")) ApplyRule(j["interstitial"], n.interstitial);
+  if (j.contains("rewarded")) ApplyRule(j["rewarded"], n.rewarded);
+}
+
+}  // namespace
+
+const char* FormatName(AdFormat f) {
+  switch (f) {
+    case AdFormat::Banner:
+      return "Banner";
+    case AdFormat::Interstitial:
+      return "Interstitial";
+    case AdFormat::Rewarded:
+      return "Rewarded video";
+  }
+  return "";
+}
+
+FillRule& NetworkBehaviour::For(AdFormat f) {
+  return f == AdFormat::Banner ? banner : f == AdFormat::Interstitial ? interstitial : rewarded;
+}
+const FillRule& NetworkBehaviour::For(AdFormat f) const {
+  return const_cast<NetworkBehaviour*>(this)->For(f);
+}
+
+const NetworkBehaviour& AdBehaviour::Network(const std::string& name) const {
+  static const NetworkBehaviour kDefault;
+  auto it = networks.find(name);
+  return it == networks.end() ? kDefault : it->second;
+}
+
+AdBehaviour ParseAdBehaviour(const nlohmann::json& j, AdBehaviour b) {
+  if (!j.is_object()) return b;
+  if (j.contains("viewer") && j["viewer"].is_string()) {
+    const std::string v = j["viewer"];
+    if (v == "finish")
+      b.viewer = Viewer::Finish;
+    else if (v == "close")
+      b.viewer = Viewer::Close;
+    else if (v == "wait")
+      b.viewer = Viewer::Wait;
+    else
+      engine::Log::Warning("Ad behaviour: unknown viewer " + v);
+  }
+  if (j.contains("interstitial_seconds") && j["interstitial_seconds"].is_number())
+    b.interstitialSeconds = j["interstitial_seconds"];
+  if (j.contains("rewarded_seconds") && j["rewarded_seconds"].is_number())
+    b.rewardedSeconds = j["rewarded_seconds"];
+  const nlohmann::json& nets = j.contains("networks") ? j["networks"] : j;
+  for (const char* name : {"admob", "audience", "unity"})
+    if (nets.contains(name)) ApplyNetwork(nets[name], b.networks[name]);
+  return b;
+}
+
+AdBehaviour LoadAdBehaviourFile(const std::string& path, AdBehaviour base) {
+  std::ifstream in(path);
+  nlohmann::json j = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+  if (!j.is_object()) {
+    engine::Log::Warning("Ad behaviour file unreadable: " + path);
+    return base;
+  }
+  return ParseAdBehaviour(j, std::move(base));
+}
+
+std::string DefaultAdBehaviourPath() {
+  std::string settings = build_settings::Path();  // .../config/build-settings.json
+  return settings.substr(0, settings.rfind('/') + 1) + "ad-networks.json";
+}
+
+}  // namespace sdk
