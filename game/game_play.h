@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/component.h"
@@ -25,13 +26,17 @@ class GamePlay : public engine::Component {
   static inline engine::Ptr<GamePlay> Instance;  // null once it is destroyed
 
   // Designer values, set when the scene is composed.
-  engine::Ptr<engine::Camera> GameCamera;        // carries the CameraShake
-  engine::Ptr<engine::MeshRenderer> Ground;      // the board's ground
-  engine::PrefabRef ResultParticlePrefab;        // spawned by the success screen
+  engine::Ptr<engine::Camera> GameCamera;    // carries the CameraShake
+  engine::Ptr<engine::MeshRenderer> Ground;  // the board's ground
+  engine::PrefabRef ResultParticlePrefab;    // spawned by the success screen
   engine::Color KnobInvaildColor{1, 0, 0, 1};
   engine::Color RopeInvaildColor{1, 0, 0, 1};
   engine::Color PinInvaildColor{1, 0, 0, 1};
   engine::Color ObstacleInvaildColor{1, 0, 0, 1};
+  // Where boards come from: the resource path to a template, or null with the fault. Empty:
+  // the resources module (engine::Resources::Load<engine::Prefab>). The simulator swaps it.
+  using StageLoader = std::function<engine::PrefabRef(const std::string& path, std::string* fault)>;
+  StageLoader LoadStage;
 
   // Run-time state.
   ::GameState GameState = ::GameState::Hall;
