@@ -1,0 +1,62 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/math/color.h"
+
+namespace engine {
+class CircleCollider2D;
+class Material;
+class MeshRenderer;
+class SpriteRenderer;
+}  // namespace engine
+class Rope3D;
+
+enum class PinState { Normal = 0, Vaild = 1, Invaild = 2 };
+
+// A post ropes wind around. Shows normal (no rope), lit (only its own hole's ropes) or
+// invalid (a rope of another hole), and pulses a ring when a rope wraps it cleanly.
+class Pin : public engine::Component {
+ public:
+  enum class Look { Normal, Lit, Invalid };
+
+  engine::Ptr<engine::MeshRenderer> Visual;
+  engine::Ptr<engine::CircleCollider2D> Collider2D;  // on a child, layer "Wall"
+  engine::Ptr<engine::SpriteRenderer> Circle;        // the pulse ring, normally off
+  float CircleStartAplha = 0.5f;
+  float CircleEndAplha = 0.2f;
+  float CircleStartScale = 0.5f;
+  float CircleEndScale = 1.2f;
+  float CircleAnimDura = 0.2f;
+  std::vector<engine::Ptr<Rope3D>> RolledRopes;
+  PinState State = PinState::Normal;  // kept for scene data; nothing reads it
+
+  // The circle ropes wind around: collider radius x the collider object's local x scale.
+  float Radius() const;
+
+  void Roll(Rope3D* rope, bool valid);
+  void UnRoll(Rope3D* rope, bool valid);
+
+  // What the pin shows now, for dumps and tests.
+  Look look() const { return m_look; }
+  engine::Color PinColor() const { return m_pinColor; }
+  const std::shared_ptr<engine::Material>& NormalMaterial() const { return m_normalMat; }
+  const std::shared_ptr<engine::Material>& LightMaterial() const { return m_lightMat; }
+
+ protected:
+  void Start() override;
+
+ private:
+  void SetLight(bool isLight);
+  void SetColor(bool normal);
+  void CheckState(bool& isNormal, bool& isVaild) const;
+  void ApplyLook(bool isNormal, bool isVaild);
+  void Pulse();
+
+  engine::Color m_pinColor;
+  std::shared_ptr<engine::Material> m_normalMat;
+  std::shared_ptr<engine::Material> m_lightMat;
+  Look m_look = Look::Normal;
+};

@@ -1,0 +1,132 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/math/color.h"
+#include "engine/math/vec.h"
+#include "engine/physics/physics2d.h"
+
+namespace engine {
+class Collider2D;
+class EdgeCollider2D;
+class LineRenderer;
+class Material;
+class MeshRenderer;
+class Transform;
+}  // namespace engine
+class Obstacle;
+class Pin;
+class PipeMeshGenerator;
+class RopeHole;
+
+// One winding of a rope around one pin. Angles are degrees, counter-clockwise positive;
+// EndAngle is not wrapped, so several turns read beyond +-180.
+class PinRoll {
+ public:
+  explicit PinRoll(::Pin* pin) : Pin(pin) {}
+
+  engine::Ptr<::Pin> Pin;
+  engine::Vec2 StartTangent;  // where the rope first touched the pin's circle
+  engine::Vec2 EndTangent;    // where it now leaves the circle toward the knob
+  float StartAngle = 0;       // from (0, 1) to StartTangent - centre, fixed at creation
+  float EndAngle = 0;         // StartAngle plus every signed step since
+  bool clockwise = false;     // wrap sense, fixed at creation; picks the tangent side
+  engine::Vec2 lastTangDir;   // knob minus EndTangent at the last update
+
+  float Swept() const { return EndAngle - StartAngle; }
+};
+
+// One rope. Its own object is the knob; every frame the knob eases toward MovePoint and the
+// path from StartPos through the windings to the knob is rebuilt, drawn by the tube and
+// copied into the edge collider other ropes test against.
+class Rope3D : public engine::Component {
+ public:
+  // Designer values, set when the board is built.
+  engine::Ptr<engine::EdgeCollider2D> RopeCollider2D;  // on a child of the hole's object
+  engine::Ptr<RopeHole> StartHole;
+  engine::Ptr<PipeMeshGenerator> Pipe;
+  engine::Ptr<engine::MeshRenderer> Knob;
+  float Radius = 0.05f;  // wall probe of the dragged knob; every move resets it to 0.05
+  engine::Ptr<engine::Transform> MovePoint;  // drag target
+  engine::Ptr<engine::Transform> StartPos;   // where the path begins
+  engine::Ptr<engine::LineRenderer> Line;    // receives the path; kept switched off
+  engine::Vec2 InitOffset{0, 0};
+  float MoveSpeed = 1;  // knob speed toward the drag target, units per second
+
+  // Run-time state.
+  std::vector<engine::Ptr<Rope3D>> CrossRopes;  // ropes this rope's runs ran into
+  std::vector<PinRoll> PinRolls;                // windings from the hole toward the knob
+  bool IsCrossOtherRope = false;
+
+  bool IsComplete() const { return m_isComplete; }
+  // Winds no pin of another hole (it need not wind all of its own yet).
+  bool IsVaild() const;
+  bool HasObstacle() const { return !m_Obstacles.empty(); }
+
+  // Pointer operations of the gameplay controller.
+  void StartMove();
+  void Move(engine::Vec2 delta);
+  void OnEnterSocket(engine::Vec3 worldPos);
+
+  // The pin probe: hits on "Wall" along the last straight run, nearest the knob first.
+  const std::vector<engine::RaycastHit2D>& RaycastCheck();
+
+  void UpdateColor();
+  void SetRopeInvaildColor();
+  void SetRopeNormalColor();
+
+  // Read-only views for dumps and tools.
+  const std::vector<engine::Vec3>& Path() const { return m_tmp; }  // after the last rebuild
+  engine::Color RopeColor() const;                                 // current tube colour
+  engine::Color KnobColor() const;                                 // current knob colour
+  engine::Color NormalRopeColor() const { return m_ropeColor; }
+  engine::Color NormalKnobColor() const { return m_knobColor; }
+  const std::vector<engine::Ptr<Obstacle>>& Obstacles() const { return m_Obstacles; }
+  float SocketDistance() const;
+  bool CheckComplete() const;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  friend struct RopeTestAccess;
+  static constexpr int kHitBufferSize = 32;
+  static constexpr float kSocketRadius = 0.7f;
+
+  void UpdateVisual(engine::Vec2 worldPos, bool complete);
+  engine::Vec2 GetLastPos() const;
+  void WindPhase(engine::Vec2 worldPos);
+  void BuildPath();
+  void HandOver(bool complete);
+  void OnRollPin(::Pin* pin);
+  void OnUnRollPin(::Pin* pin);
+  void SetupColor();
+  void CheckObstacles();
+  void CheckObstaclesWithRay(engine::Vec2 start, engine::Vec2 end,
+                             std::array<engine::RaycastHit2D, kHitBufferSize>& hits);
+  void UpdateSocket();
+  bool OwnsPin(const ::Pin* pin) const;
+
+  std::vector<engine::Vec3> m_tmp;
+  int m_wallLayerMask = 0;
+  int m_ObstacleLayerMask = 0;
+  int m_ropeLayerMask = 0;
+  int m_wallLayer = -1;
+  std::vector<engine::Collider2D*> m_ObstacleHits;  // valid only during one check
+  std::vector<engine::Ptr<Obstacle>> m_Obstacles;
+  std::vector<engine::RaycastHit2D> m_hits;
+  std::vector<engine::RaycastHit2D> m_probe;  // raw probe buffer, grown only when full
+  std::vector<engine::Vec3> m_tubePoints;     // kept so a steady rebuild allocates nothing
+  std::vector<engine::Vec2> m_colliderPoints;
+  std::shared_ptr<engine::Material> m_knobMat;
+  std::shared_ptr<engine::Material> m_pipeMat;
+  engine::Color m_ropeColor;
+  engine::Color m_knobColor;
+  engine::Vec3 m_lastKnobPos;
+  bool m_isChangeColorBySocket = false;
+  bool m_isComplete = false;
+};
