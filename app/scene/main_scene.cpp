@@ -1,0 +1,287 @@
+#include "app/scene/main_scene.h"
+
+#include <memory>
+
+#include "ads/ads.h"
+#include "ads/banner_ad.h"
+#include "analytics/analysis.h"
+#include "analytics/ga_wrapper.h"
+#include "app/scene/scene_light.h"
+#include "engine/camera/camera.h"
+#include "engine/core/game_object.h"
+#include "engine/core/layers.h"
+#include "engine/core/prefab.h"
+#include "engine/gfx/material.h"
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/mesh_filter.h"
+#include "engine/gfx/renderer.h"
+#include "engine/gfx/sprite_renderer.h"
+#include "engine/math/quat.h"
+#include "engine/physics/physics3d.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "fx/camera_shake.h"
+#include "fx/vibrator.h"
+#include "ui/screens/fail_screen.h"
+#include "ui/screens/game_screen.h"
+#include "ui/screens/guide_screen.h"
+#include "ui/screens/main_screen.h"
+#include "ui/screens/paused_screen.h"
+#include "ui/screens/revive_screen.h"
+#include "ui/screens/succ_screen.h"
+#include "ui/skin_reward.h"
+#include "ui/touch_pad.h"
+#include "ui/ui_manager.h"
+
+namespace app {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+
+// A UI rectangle under `parent`: anchored box (canvas units) or, with stretch, the whole
+// parent.
+GameObject* Panel(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+  GameObject* o = GameObject::Create(name, parent ? parent->transform() : nullptr);
+  auto* rt = o->AddComponent<engine::RectTransform>();
+  rt->SetAnchors(anchor, anchor);
+  rt->SetAnchoredPosition(pos);
+  rt->SetSizeDelta(size);
+  return o;
+}
+GameObject* Stretch(const char* name, GameObject* parent) {
+  GameObject* o = GameObject::Create(name, parent ? parent->transform() : nullptr);
+  auto* rt = o->AddComponent<engine::RectTransform>();
+  rt->SetAnchors({0, 0}, {1, 1});
+  rt->SetSizeDelta({0, 0});
+  return o;
+}
+engine::Image* Fill(GameObject* o, engine::Color c, bool takesPointer = true) {
+  auto* img = o->AddComponent<engine::Image>();
+  img->color = c;
+  img->raycastTarget = takesPointer;
+  return img;
+}
+engine::Text* Label(GameObject* parent, const char* name, Vec2 anchor, Vec2 pos, const char* text,
+                    int fontSize) {
+  GameObject* o = Panel(name, parent, anchor, pos, {800, fontSize * 1.5f});
+  auto* t = o->AddComponent<engine::Text>();
+  t->text = text;
+  t->fontSize = fontSize;
+  t->alignment = engine::TextAnchor::MiddleCenter;
+  t->raycastTarget = false;
+  return t;
+}
+GameObject* ButtonAt(GameObject* parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size,
+                     engine::Color c) {
+  GameObject* o = Panel(name, parent, anchor, pos, size);
+  Fill(o, c);
+  o->AddComponent<engine::Button>();
+  return o;
+}
+
+// A popup's root: a dimmed full-screen backdrop that keeps touches off the board.
+GameObject* PopupRoot(const char* name) {
+  GameObject* o = Stretch(name, nullptr);
+  Fill(o, {0, 0, 0, 0.6f});
+  return o;
+}
+
+const engine::Color kPanel{0.12f, 0.13f, 0.17f, 0.95f};
+const engine::Color kGo{0.29f, 0.78f, 0.45f, 1};
+const engine::Color kAlt{0.95f, 0.66f, 0.2f, 1};
+
+engine::PrefabRef FailTemplate() {
+  return std::make_shared<engine::Prefab>("FailScreen", [] {
+    GameObject* root = PopupRoot("FailScreen");
+    auto* s = root->AddComponent<FailScreen>();
+    Label(root, "Title", {0.5f, 0.7f}, {0, 0}, "LEVEL FAILED", 90);
+    s->BtnRestart = ButtonAt(root, "BtnRestart", {0.5f, 0.35f}, {0, 0}, {520, 160}, kGo);
+    s->BtnRevive = ButtonAt(root, "BtnRevive", {0.5f, 0.45f}, {0, 0}, {520, 160}, kAlt);
+    return root;
+  });
+}
+
+engine::PrefabRef SuccTemplate() {
+  return std::make_shared<engine::Prefab>("SuccScreen", [] {
+    GameObject* root = PopupRoot("SuccScreen");
+    root->AddComponent<SuccScreen>();
+    Label(root, "LevelText", {0.5f, 0.7f}, {0, 0}, "LEVEL PASSED!", 90);
+    ButtonAt(root, "BtnNext", {0.5f, 0.35f}, {0, 0}, {520, 160}, kGo);
+    return root;
+  });
+}
+
+engine::PrefabRef PausedTemplate() {
+  return std::make_shared<engine::Prefab>("PausedScreen", [] {
+    GameObject* root = PopupRoot("PausedScreen");
+    root->AddComponent<PausedScreen>();
+    Label(root, "Title", {0.5f, 0.55f}, {0, 0}, "PAUSED", 90);
+    return root;
+  });
+}
+
+engine::PrefabRef GuideTemplate() {
+  return std::make_shared<engine::Prefab>("GuideScreen", [] {
+    GameObject* root = Stretch("GuideScreen", nullptr);
+    Fill(root, {0, 0, 0, 0});  // invisible, but takes the touches it passes on
+    root->AddComponent<GuideScreen>();
+    return root;
+  });
+}
+
+engine::PrefabRef ReviveTemplate() {
+  return std::make_shared<engine::Prefab>("ReviveScreen", [] {
+    GameObject* root = PopupRoot("ReviveScreen");
+    root->AddComponent<ReviveScreen>();
+    return root;
+  });
+}
+
+engine::PrefabRef SkinRewardTemplate() {
+  return std::make_shared<engine::Prefab>("SkinReward", [] {
+    GameObject* root = PopupRoot("SkinReward");
+    root->AddComponent<SkinReward>();
+    Label(root, "LevelText", {0.5f, 0.75f}, {0, 0}, "LEVEL PASSED!", 80);
+    ButtonAt(root, "BtnUse", {0.5f, 0.35f}, {0, 0}, {520, 160}, kAlt);
+    return root;
+  });
+}
+
+engine::Camera* BuildCamera(const SceneDesign& d) {
+  GameObject* o = GameObject::Create("GameCamera");
+  o->SetTag("MainCamera");
+  o->transform()->SetPosition(d.cameraPosition);
+  auto* cam = o->AddComponent<engine::Camera>();
+  cam->fieldOfView = d.cameraFieldOfView;
+  // The flash sits just in front of the near plane and covers the view; hidden until a shake.
+  GameObject* flash = GameObject::Create("Flash", o->transform());
+  flash->transform()->SetLocalPosition({0, 0, -0.5f});
+  auto* sr = flash->AddComponent<engine::SpriteRenderer>();
+  sr->size = {4, 4};
+  sr->sortingOrder = 100;
+  flash->SetActive(false);
+  auto* shake = o->AddComponent<CameraShake>();
+  shake->Flash = sr;
+  shake->shakeAmount = d.shakeAmount;
+  shake->shakeDuration = d.shakeDuration;
+  return cam;
+}
+
+GameObject* BuildGround(const SceneDesign& d) {
+  GameObject* o = GameObject::Create("Ground");
+  o->SetLayer(engine::Layers::NameToLayer("Ground"));
+  auto* box = o->AddComponent<engine::BoxCollider>();
+  box->center = {0, 0, -0.05f};
+  box->size = {d.groundSize.x, d.groundSize.y, 0.1f};
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->name = "GroundQuad";
+  const float hx = d.groundSize.x / 2, hy = d.groundSize.y / 2;
+  mesh->vertices = {{-hx, -hy, 0}, {hx, -hy, 0}, {hx, hy, 0}, {-hx, hy, 0}};
+  mesh->normals.assign(4, {0, 0, 1});
+  mesh->uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  mesh->subMeshes = {{0, 1, 2, 0, 2, 3}};
+  o->AddComponent<engine::MeshFilter>()->SetMesh(mesh);
+  auto* mr = o->AddComponent<engine::MeshRenderer>();
+  auto mat = std::make_shared<engine::Material>();
+  mat->name = "Ground";
+  mat->color = d.groundColor;
+  mr->SetSharedMaterial(mat);
+  return o;
+}
+
+UIManager* BuildUi(const SceneDesign& d) {
+  GameObject* canvasObj = GameObject::Create("Canvas");
+  canvasObj->SetLayer(engine::Layers::NameToLayer("UI"));
+  auto* canvas = canvasObj->AddComponent<engine::Canvas>();
+  canvas->referenceResolution = d.canvasSize;
+  canvas->match = d.canvasMatch;
+  canvasObj->AddComponent<engine::RectTransform>();
+
+  // Drawn in child order: the touch surface lowest, popups and the top layer above.
+  GameObject* pad = Stretch("TouchPad", canvasObj);
+  Fill(pad, {0, 0, 0, 0});
+  auto* touchPad = pad->AddComponent<TouchPad>();
+
+  GameObject* hud = Stretch("GameScreen", canvasObj);
+  auto* gameScreen = hud->AddComponent<GameScreen>();
+  gameScreen->LevelText = Label(hud, "LevelText", {0.5f, 1}, {0, -160}, "LEVEL 1", d.levelFontSize);
+  GameObject* skip = ButtonAt(hud, "SkipButton", {1, 1}, {-140, -160}, {200, 120}, kAlt);
+  skip->SetActive(false);
+  gameScreen->SkipButton = skip;
+  GameObject* guide = Panel("Guide", hud, {0.5f, 0.2f}, {0, 0}, {600, 120});
+  Fill(guide, {1, 1, 1, 0.85f}, false);
+  Label(guide, "GuideText", {0.5f, 0.5f}, {0, 0}, "Drag the knob to its socket", 48);
+  gameScreen->Guide = guide;
+
+  GameObject* mainObj = Stretch("MainScreen", canvasObj);
+  Fill(mainObj, {0, 0, 0, 0.35f});
+  auto* mainScreen = mainObj->AddComponent<MainScreen>();
+  Label(mainObj, "Title", {0.5f, 0.7f}, {0, 0}, "WINDLASS", 120);
+  Label(mainObj, "TapToStart", {0.5f, 0.3f}, {0, 0}, "TAP TO START", 64);
+  mainObj->SetActive(false);
+
+  GameObject* scoreTips = Stretch("ScoreTipRoot", canvasObj);
+  GameObject* popup = Stretch("Popup", canvasObj);
+  GameObject* top = Stretch("Top", canvasObj);
+
+  auto* ui = canvasObj->AddComponent<UIManager>();
+  ui->Top = top->GetComponent<engine::RectTransform>();
+  ui->Popup = popup->GetComponent<engine::RectTransform>();
+  ui->ScoreTipRoot = scoreTips->GetComponent<engine::RectTransform>();
+  ui->MainScreen = mainScreen;
+  ui->GameScreen = gameScreen;
+  ui->TouchPad = touchPad;
+  ui->GuideScreenPrefab = GuideTemplate();
+  ui->SuccScreenPrefab = SuccTemplate();
+  ui->FailScreenPrefab = FailTemplate();
+  ui->ReviveScreenPrefab = ReviveTemplate();
+  ui->PausedScreenPrefab = PausedTemplate();
+  ui->SkinRewardPrefab = SkinRewardTemplate();
+  return ui;
+}
+
+}  // namespace
+
+MainScene BuildMainScene(const MainSceneOptions& options) {
+  const SceneDesign& d = options.design;
+  MainScene scene;
+  scene.camera = BuildCamera(d);
+
+  GameObject* light = GameObject::Create("Directional Light");
+  light->transform()->SetRotation(engine::Quat::Euler(d.lightEuler));
+  auto* l = light->AddComponent<SceneLight>();
+  l->color = d.lightColor;
+  l->intensity = d.lightIntensity;
+
+  scene.ground = BuildGround(d);
+  scene.ui = BuildUi(d);
+
+  // Services first, so the controller's start finds them.
+  GameObject::Create("GAWrapper")->AddComponent<GAWrapper>();
+  GameObject::Create("Analysis")->AddComponent<Analysis>();
+  GameObject::Create("Ads")->AddComponent<Ads>();
+  GameObject::Create("BannerAd")->AddComponent<BannerAd>();
+  GameObject::Create("VibratorAndroid")->AddComponent<VibratorAndroid>();
+
+  GameObject* playObj = GameObject::Create("GamePlay");
+  // Designer fields first: creation hooks run inside AddComponent on an active object.
+  playObj->SetActive(false);
+  auto* play = playObj->AddComponent<GamePlay>();
+  play->GameCamera = scene.camera;
+  play->Ground = scene.ground->GetComponent<engine::MeshRenderer>();
+  play->KnobInvaildColor = d.invalidColor;
+  play->RopeInvaildColor = d.invalidColor;
+  play->PinInvaildColor = d.invalidColor;
+  play->ObstacleInvaildColor = d.invalidColor;
+  play->LoadStage = options.loadStage;
+  playObj->SetActive(true);
+  scene.gamePlay = GamePlay::Instance;
+  return scene;
+}
+
+}  // namespace app

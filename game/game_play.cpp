@@ -1,0 +1,279 @@
+#include "game/game_play.h"
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "ads/ads.h"
+#include "analytics/ga_wrapper.h"
+#include "engine/camera/camera.h"
+#include "engine/core/game_object.h"
+#include "engine/core/layers.h"
+#include "engine/core/world.h"
+#include "engine/gfx/renderer.h"
+#include "engine/gfx/sprite_renderer.h"
+#include "engine/input/input.h"
+#include "engine/log/log.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics2d.h"
+#include "engine/physics/physics3d.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/random.h"
+#include "engine/resources/resources.h"
+#include "fx/camera_shake.h"
+#include "fx/vibrator.h"
+#include "game/game.h"
+#include "game/level_manager.h"
+#include "game/user.h"
+#include "rope/pin.h"
+#include "rope/rope3d.h"
+#include "rope/rope_socket.h"
+#include "rope/stage.h"
+#include "ui/screens/fail_screen.h"
+#include "ui/screens/game_screen.h"
+#include "ui/skin_manager.h"
+#include "ui/ui_manager.h"
+
+namespace {
+constexpr float kMaxRay = std::numeric_limits<float>::max();
+
+::GameScreen* Hud() {
+  UIManager* ui = UIManager::Instance;
+  return ui ? ui->GameScreen.get() : nullptr;
+}
+
+void SetGroundQueue(engine::MeshRenderer* ground) {
+  if (!ground) return;
+  if (engine::MaterialRef m = ground->sharedMaterial()) m->renderQueue = 2020;
+}
+}  // namespace
+
+void GamePlay::Awake() {
+  if (GamePlay* live = Instance; live && live != this) {
+    duplicate_ = true;
+    world().Destroy(gameObject());
+    return;
+  }
+  world().KeepAcrossScenes(gameObject());
+  Instance = this;
+  GameState = ::GameState::Hall;
+  engine::Random::InitState(engine::Clock::Now().millisecond);
+  GGame::Game::User().Init();
+  GGame::Game::LevelManager().Init();
+  GGame::Game::SkinManager().Init();
+  m_KnobLayerMask = engine::Layers::GetMask({"Knob"});
+  m_groundLayerMask = engine::Layers::GetMask({"Ground"});
+  m_socketLayerMask = engine::Layers::GetMask({"Socket"});
+  SetGroundQueue(Ground);
+}
+
+void GamePlay::Start() {
+  if (duplicate_) return;
+  SetGroundQueue(Ground);
+  ResetGame(true);
+  EnterGameState();
+  if (GAWrapper* ga = GAWrapper::Instance) ga->DE_Enter();
+}
+
+void GamePlay::OnDestroy() {
+  if (Stage) world().Destroy(Stage->gameObject());
+}
+
+void GamePlay::SetScore(int32_t v) {
+  m_score = v;
+  if (UIManager* ui = UIManager::Instance) ui->SetScore(v);
+}
+
+void GamePlay::SetProgress(float p) {
+  m_progress = p;
+  if (::GameScreen* hud = Hud()) hud->SetProgresss(p);
+}
+
+void GamePlay::ResetGame(bool /*isHall*/) {
+  SetGroundQueue(Ground);
+  SetScore(0);
+  world().time().timeScale = 1;
+  currentRope_.reset();
+  ::User& user = GGame::Game::User();
+  currentLevel_ = user.LevelNum();
+  SetProgress(0);
+  if (::Stage* old = Stage) {
+    old->gameObject()->SetActive(false);
+    world().Destroy(old->gameObject());
+  }
+  Stage.reset();
+
+  // A board that cannot be built leaves the ground empty with the HUD up: the player can
+  // still restart or skip, and the log names the file and what is wrong with it.
+  const std::string path = GGame::Game::LevelManager().GetStagePath(currentLevel_);
+  std::string fault;
+  engine::PrefabRef prefab =
+      LoadStage ? LoadStage(path, &fault) : engine::Resources::Load<engine::Prefab>(path);
+  if (!prefab) {
+    engine::Log::Error("ResetGame: cannot load board " + path + ": " +
+                       (fault.empty() ? "no such board" : fault));
+  } else if (engine::GameObject* copy = engine::Instantiate(prefab)) {
+    Stage = copy->GetComponent<::Stage>();
+    if (!Stage) {
+      engine::Log::Error("ResetGame: board " + path + " has no Stage on its root");
+      world().Destroy(copy);
+    }
+  }
+
+  if (::GameScreen* hud = Hud())
+    if (engine::GameObject* guide = hud->Guide) guide->SetActive(user.LevelNum() < 2);
+}
+
+void GamePlay::EnterGameState() {
+  GameState = ::GameState::Gaming;
+  if (UIManager* ui = UIManager::Instance) {
+    ui->ShowGameUI();
+    ui->ResetGameScreen(currentLevel_, Progress(), Score());
+  }
+  if (::GameScreen* hud = Hud()) {
+    hud->OnGameStart();
+    hud->UpdateSkipButton();
+  }
+  world().time().timeScale = 1;
+  if (GAWrapper* ga = GAWrapper::Instance) ga->OnProgressionStart(currentLevel_);
+}
+
+void GamePlay::EnterResultState(bool /*isSucc*/, bool /*arrive*/) {
+  if (GameState == ::GameState::Result) return;
+  GameState = ::GameState::Result;
+  IsNewRecord = false;
+  ::User& user = GGame::Game::User();
+  if (user.BestScore.Value() < Score()) {
+    user.BestScore.SetValue(Score());
+    IsNewRecord = true;
+  }
+  if (UIManager* ui = UIManager::Instance) ui->ShowResultUI();
+}
+
+void GamePlay::Play() {
+  ResetGame(false);
+  EnterGameState();
+}
+
+void GamePlay::Restart() {
+  ResetGame(true);
+  EnterGameState();
+}
+
+void GamePlay::NextLevel() {
+  ResetGame(true);
+  EnterGameState();
+}
+
+void GamePlay::Revive() {
+  EnterGameState();
+}
+
+void GamePlay::GameSuccess() {
+  if (GameState == ::GameState::Result) return;
+  Vibrator::VibratorMedium();
+  EnterResultState(false, false);
+  StartRoutine(SuccessSequence());
+}
+
+void GamePlay::GameFail(bool arrive) {
+  if (GameState == ::GameState::Result) return;
+  engine::Platform::Vibrate();
+  EnterResultState(false, false);
+  StartRoutine(FailSequence(arrive));
+}
+
+engine::Routine GamePlay::SuccessSequence() {
+  co_await engine::WaitSeconds{0.2f};
+  ::User& user = GGame::Game::User();
+  user.SetLevelNum(user.LevelNum() + 1);
+  if (UIManager* ui = UIManager::Instance) ui->ShowSuccScreen();
+  if (GAWrapper* ga = GAWrapper::Instance) {
+    ga->OnProgressionComplete(currentLevel_);
+    ga->PE_ResetClickCount(currentLevel_, ResetCount);
+  }
+  ResetCount = 0;
+  engine::Log::Info("Pass Level :" + std::to_string(currentLevel_));
+}
+
+engine::Routine GamePlay::FailSequence(bool arrive) {
+  engine::Ptr<CameraShake> shake = GameCamera ? GameCamera->GetComponent<CameraShake>() : nullptr;
+  if (shake) shake->ShakeIt();
+  co_await engine::WaitSeconds{0.3f};
+  while (shake && shake->Flash && shake->Flash->gameObject()->activeSelf())
+    co_await engine::WaitFrame{};
+  if (UIManager* ui = UIManager::Instance) ui->ShowFailUI();
+  if (FailScreen* fail = FailScreen::Instance) {
+    fail->IsArrive = arrive;
+    Ads* ads = Ads::Instance;
+    const bool canRevive = ads && ads->IsRewardedVideoReady(AdPlacement::ReviveReward) && !arrive;
+    fail->Show(canRevive);
+  }
+  if (GAWrapper* ga = GAWrapper::Instance) ga->OnProgressionFailScore(currentLevel_);
+}
+
+bool GamePlay::GroundPoint(engine::Vec2& out) const {
+  engine::Camera* cam = GameCamera;
+  if (!cam) return false;
+  const engine::Ray ray = cam->ScreenPointToRay(engine::Input::PointerPosition());
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(ray, hit, kMaxRay, m_groundLayerMask)) return false;
+  out = {hit.point.x, hit.point.y};
+  return true;
+}
+
+void GamePlay::OnPointerDown(const engine::PointerEventData&) {
+  if (GameState == ::GameState::Result) return;
+  if (GameState == ::GameState::Hall) {
+    ResetGame(false);
+    EnterGameState();
+  }
+  if (::GameScreen* hud = Hud())
+    if (engine::GameObject* guide = hud->Guide) guide->SetActive(false);
+  currentRope_.reset();
+  engine::Vec2 p;
+  if (!GroundPoint(p)) return;
+  m_lastMousePos = p;
+  // Where knobs overlap, the one whose centre is nearest the finger is meant.
+  const auto hits = engine::Physics2D::RaycastAll(p, engine::Vec2{0, 0}, kMaxRay, m_KnobLayerMask);
+  Rope3D* best = nullptr;
+  float bestDist = kMaxRay;
+  for (const engine::RaycastHit2D& h : hits) {
+    Rope3D* rope = h.collider->gameObject()->GetComponent<Rope3D>();
+    if (!rope) continue;
+    const engine::Vec3 c = rope->transform()->position();
+    const float d = (engine::Vec2{c.x, c.y} - p).Length();
+    if (d < bestDist) {
+      bestDist = d;
+      best = rope;
+    }
+  }
+  if (!best) return;
+  currentRope_ = best;
+  best->StartMove();
+}
+
+void GamePlay::OnDrag(const engine::PointerEventData&) {
+  Rope3D* rope = currentRope_;
+  if (!rope) return;
+  engine::Vec2 p;
+  if (!GroundPoint(p)) return;
+  rope->Move(p - m_lastMousePos);
+  m_lastMousePos = p;
+}
+
+void GamePlay::OnPointerUp(const engine::PointerEventData&) {
+  if (Rope3D* rope = currentRope_) {
+    engine::Ray ray;
+    ray.origin = rope->transform()->position() + engine::Vec3{0, 0, 1} * 2.0f;
+    ray.direction = {0, 0, -1};
+    engine::RaycastHit hit;
+    if (engine::Physics::Raycast(ray, hit, kMaxRay, m_socketLayerMask)) {
+      RopeSocket* own = rope->StartHole ? rope->StartHole->Socket.get() : nullptr;
+      if (own && hit.collider->gameObject() == own->gameObject())
+        rope->OnEnterSocket(hit.collider->transform()->position());
+    }
+  }
+  currentRope_.reset();
+}
