@@ -4,20 +4,11 @@
 #include "game/game.h"
 #include "game/user.h"
 
-void VibratorAndroid::ShowLightShake() {
-  if (m_isVibratoring) PlayLightShake();
-}
-
-void VibratorAndroid::PlayLightShake() {
-  m_isVibratoring = false;
-  ++pulses_;
-  Invoke([this] { InvokeTime(); }, vibratorTimeDelay);
-}
-
 namespace {
 void LightPulse() {
   if (!GGame::Game::User().VibratorEnable.Value()) return;
-  if (VibratorAndroid* v = VibratorAndroid::Instance; v && v->m_isVibratoring) v->PlayLightShake();
+  VibratorAndroid* v = VibratorAndroid::Instance;
+  if (v && v->m_isVibratoring) v->PlayLightShake();
 }
 }  // namespace
 
