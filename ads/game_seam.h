@@ -9,7 +9,8 @@ namespace ads_seam {
 void SetCurrentLevelSource(std::function<int()> source);
 int CurrentLevel();
 
-// Whether the device is a tablet of the iPad family (the banner then uses the fixed size).
+// Whether the device is a tablet of the iPad family (the banner then uses the fixed size);
+// the framework's device check unless a test replaces it.
 void SetIsIpadSource(std::function<bool()> source);
 bool IsIpad();
 

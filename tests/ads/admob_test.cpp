@@ -141,7 +141,7 @@ TEST_F(AdMobTest, BannerSizeAndLoadReport) {
     SCOPED_TRACE(c.name);
     world.device().SetScreen(1080, 1920);
     world.device().safeArea.width = c.safeWidth;
-    ads_seam::SetIsIpadSource([&] { return c.ipad; });
+    world.device().model = c.ipad ? " iPad Pro" : "Desktop";
     testing_support::LogCapture log;
     Outcomes o;
     ads->ShowBanner(o.Callback());
