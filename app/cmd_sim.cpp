@@ -1,0 +1,49 @@
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "app/command.h"
+#include "app/sim/sim_runner.h"
+#include "app/sim/sim_script.h"
+
+namespace {
+
+struct SimArgs {
+  std::string script;
+  std::string prefs;
+} g_args;
+
+int RunSim() {
+  std::ifstream in(g_args.script, std::ios::binary);
+  if (!in) {
+    std::cerr << "windlass sim: cannot read script " << g_args.script << "\n";
+    return 2;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  auto script = sim::ParseScript(text.str(), &error);
+  if (!script) {
+    std::cerr << "windlass sim: " << g_args.script << ": " << error << "\n";
+    return 2;
+  }
+  sim::RunOptions options;
+  options.prefsPath = g_args.prefs;
+  std::ostringstream err;
+  const int status = sim::Run(*script, options, std::cout, err);
+  if (status != 0) std::cerr << "windlass sim: " << g_args.script << ": " << err.str();
+  return status;
+}
+
+app::Registrar reg{{
+    "sim",
+    "Run the game headless from a script, printing JSON dumps",
+    [](CLI::App& cmd) {
+      cmd.add_option("script", g_args.script, "Script file (JSON)")->required();
+      cmd.add_option("--prefs", g_args.prefs, "Preference store file (default: fresh, in memory)");
+    },
+    RunSim,
+}};
+
+}  // namespace

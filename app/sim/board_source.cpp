@@ -1,0 +1,43 @@
+#include "app/sim/board_source.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/resources/resources.h"
+
+namespace sim {
+
+engine::PrefabRef BoardSource::Load(const std::string& path, std::string* fault) {
+  current_.reset();
+  std::string text, file;
+  if (override_) {
+    file = *override_;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+      if (fault) *fault = file + ": cannot read the file";
+      return nullptr;
+    }
+    std::stringstream s;
+    s << in.rdbuf();
+    text = s.str();
+  } else {
+    file = path + ".json";
+    auto t = engine::Resources::ReadText(path, ".json");
+    if (!t) {
+      if (fault) *fault = file + ": no such board";
+      return nullptr;
+    }
+    text = std::move(*t);
+  }
+  std::string error;
+  current_ = board::ParseBoard(text, file, &error);
+  if (!current_) {
+    if (fault) *fault = error;
+    return nullptr;
+  }
+  if (!override_) return engine::Resources::Load<engine::Prefab>(path);
+  if (fault) *fault = file + ": boards from files are not built yet";
+  return nullptr;
+}
+
+}  // namespace sim

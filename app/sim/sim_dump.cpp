@@ -1,0 +1,176 @@
+#include "app/sim/sim_dump.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "analytics/sdk/game_analytics.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/ui/rect_transform.h"
+#include "game/game.h"
+#include "game/game_play.h"
+#include "game/user.h"
+#include "rope/obstacle.h"
+#include "rope/pin.h"
+#include "rope/rope3d.h"
+#include "rope/rope_socket.h"
+#include "rope/stage.h"
+#include "ui/screens/game_screen.h"
+#include "ui/screens/main_screen.h"
+#include "ui/touch_pad.h"
+#include "ui/ui_manager.h"
+
+namespace sim {
+
+namespace {
+
+using nlohmann::json;
+
+// Rounded to 1e-4 so dumps compare as text across runs and machines.
+double R(float v) {
+  return std::round(static_cast<double>(v) * 10000.0) / 10000.0;
+}
+json V3(engine::Vec3 v) {
+  return json::array({R(v.x), R(v.y), R(v.z)});
+}
+std::string C(engine::Color c) {
+  return ColorText(c.r, c.g, c.b, c.a);
+}
+const char* StateName(GameState s) {
+  switch (s) {
+    case GameState::Hall:
+      return "Hall";
+    case GameState::Gaming:
+      return "Gaming";
+    case GameState::Result:
+      return "Result";
+  }
+  return "Unknown";
+}
+const char* LookName(Pin::Look l) {
+  switch (l) {
+    case Pin::Look::Normal:
+      return "normal";
+    case Pin::Look::Lit:
+      return "lit";
+    case Pin::Look::Invalid:
+      return "invalid";
+  }
+  return "unknown";
+}
+std::string HoleId(const Rope3D* rope) {
+  const RopeHole* hole = rope ? rope->StartHole.get() : nullptr;
+  return hole ? hole->gameObject()->name() : std::string();
+}
+
+json Rope(const RopeHole& hole) {
+  json r;
+  r["hole"] = hole.gameObject()->name();
+  const Rope3D* rope = hole.Rope;
+  if (!rope) return r;
+  r["knob"] = V3(rope->transform()->position());
+  r["complete"] = rope->IsComplete();
+  r["valid"] = rope->IsVaild();
+  r["hasObstacle"] = rope->HasObstacle();
+  r["cross"] = rope->IsCrossOtherRope;
+  json windings = json::array();
+  for (const PinRoll& roll : rope->PinRolls) {
+    const Pin* pin = roll.Pin;
+    windings.push_back({{"pin", pin ? pin->gameObject()->name() : ""},
+                        {"start", R(roll.StartAngle)},
+                        {"end", R(roll.EndAngle)},
+                        {"clockwise", roll.clockwise}});
+  }
+  r["windings"] = windings;
+  r["ropeColor"] = C(rope->RopeColor());
+  r["knobColor"] = C(rope->KnobColor());
+  json path = json::array();
+  for (const engine::Vec3& p : rope->Path()) path.push_back(V3(p));
+  r["path"] = path;
+  return r;
+}
+
+json Screens() {
+  json out = json::array();
+  UIManager* ui = UIManager::Instance;
+  if (!ui) return out;
+  auto resident = [&](engine::Component* c) {
+    if (c && c->gameObject()->activeInHierarchy()) out.push_back(c->gameObject()->name());
+  };
+  resident(ui->MainScreen.get());
+  resident(ui->GameScreen.get());
+  resident(ui->TouchPad.get());
+  if (engine::RectTransform* popup = ui->Popup)
+    for (engine::Transform* t : popup->transform()->children()) {
+      engine::GameObject* o = t->gameObject();
+      if (o->activeSelf() && !o->destroyPending()) out.push_back(o->name());
+    }
+  return out;
+}
+
+json Prefs() {
+  json out = json::object();
+  for (const auto& [key, value] : engine::Prefs::Store().All())
+    std::visit([&, k = key](const auto& v) { out[k] = v; }, value);
+  return out;
+}
+
+}  // namespace
+
+std::string ColorText(float r, float g, float b, float a) {
+  auto byte = [](float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+  };
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", byte(r), byte(g), byte(b), byte(a));
+  return buf;
+}
+
+json BuildDump(const DumpInputs& in) {
+  engine::World& w = engine::World::Current();
+  json d;
+  d["label"] = in.label;
+  d["frame"] = w.time().frameCount;
+  d["time"] = std::round(w.time().time * 10000.0) / 10000.0;
+  d["timeScale"] = R(w.time().timeScale);
+  GamePlay* play = GamePlay::Instance;
+  d["state"] = play ? StateName(play->GameState) : "None";
+  d["currentLevel"] = play ? play->CurrentLevel() : 0;
+  d["levelNum"] = GGame::Game::User().LevelNum();
+  const Rope3D* current = play ? play->CurrentRope() : nullptr;
+  d["currentRope"] = current ? json(HoleId(current)) : json(nullptr);
+
+  json ropes = json::array(), pins = json::array(), obstacles = json::array(),
+       sockets = json::array();
+  if (const Stage* stage = play ? play->Stage.get() : nullptr) {
+    for (const auto& h : stage->Holes) {
+      const RopeHole* hole = h;
+      if (!hole) continue;
+      ropes.push_back(Rope(*hole));
+      const RopeSocket* socket = hole->Socket;
+      sockets.push_back(
+          {{"hole", hole->gameObject()->name()}, {"shown", socket && socket->IsShow()}});
+    }
+    for (const Pin* pin : stage->gameObject()->GetComponentsInChildren<Pin>(true))
+      pins.push_back({{"id", pin->gameObject()->name()},
+                      {"look", LookName(pin->look())},
+                      {"color", C(pin->PinColor())}});
+    for (const Obstacle* o : stage->gameObject()->GetComponentsInChildren<Obstacle>(true))
+      obstacles.push_back({{"id", o->gameObject()->name()}, {"color", C(o->CurrentColor())}});
+  }
+  d["ropes"] = ropes;
+  d["pins"] = pins;
+  d["obstacles"] = obstacles;
+  d["sockets"] = sockets;
+  d["screens"] = Screens();
+  json events = json::array();
+  for (const auto& e : sdk::GameAnalytics::Get().TakeSinceMark()) events.push_back(e.ToJson());
+  d["events"] = events;
+  d["log"] = in.log;
+  d["prefs"] = Prefs();
+  return d;
+}
+
+}  // namespace sim

@@ -1,0 +1,58 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/device.h"
+#include "engine/math/vec.h"
+#include "engine/platform/clock.h"
+
+// A simulator script, checked as a whole before anything runs (format in docs/sim.md).
+namespace sim {
+
+struct Frames {
+  int count = 1;
+};
+struct Press {
+  engine::Vec2 at;
+};
+struct Drag {
+  engine::Vec2 at;
+};
+struct Release {};
+struct DragTo {
+  engine::Vec2 at;
+  int frames = 1;
+};
+struct Click {
+  std::string name;
+};
+struct Solve {};
+struct Win {};
+struct Fail {
+  bool arrive = false;
+};
+struct Dump {
+  std::string label;
+};
+using Step = std::variant<Frames, Press, Drag, Release, DragTo, Click, Solve, Win, Fail, Dump>;
+
+struct Script {
+  std::map<std::string, nlohmann::json> prefs;  // int, float or string values
+  std::optional<engine::LocalTime> clock;
+  float dt = 1.0f / 60.0f;
+  std::optional<std::map<std::string, std::string>> remote;
+  std::optional<nlohmann::json> ads;
+  std::optional<engine::Device> device;
+  std::optional<std::string> board;
+  std::vector<Step> steps;
+};
+
+// The script, or nothing with a message naming the key or the step and the fault.
+std::optional<Script> ParseScript(const std::string& text, std::string* error);
+
+}  // namespace sim

@@ -1,0 +1,67 @@
+#pragma once
+// The main scene in a fresh world with an in-memory store and boards from a test double.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/scene/main_scene.h"
+#include "engine/core/game_object.h"
+#include "engine/core/prefab.h"
+#include "engine/core/world.h"
+#include "engine/prefs/pref_store.h"
+#include "game/game.h"
+#include "game/game_play.h"
+#include "game/user.h"
+#include "rope/stage.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "ui/touch_pad.h"
+#include "ui/ui_manager.h"
+
+namespace testing_support {
+
+struct PlayFixture {
+  engine::World world;
+  app::MainScene scene;
+  std::string lastPath;        // the last board path asked for
+  bool boardsMissing = false;  // every load fails
+  int loads = 0;
+
+  explicit PlayFixture(std::map<std::string, int> prefs = {}) {
+    engine::Prefs::Use(engine::PrefStore::Open(":memory:"));
+    for (const auto& [k, v] : prefs) engine::Prefs::Store().SetInt(k, v);
+    app::MainSceneOptions o;
+    o.loadStage = [this](const std::string& path, std::string* fault) -> engine::PrefabRef {
+      lastPath = path;
+      ++loads;
+      if (boardsMissing) {
+        *fault = path + ".json: file not found";
+        return nullptr;
+      }
+      return std::make_shared<engine::Prefab>(path, [] {
+        engine::GameObject* root = engine::GameObject::Create("Board");
+        root->AddComponent<Stage>();
+        return root;
+      });
+    };
+    scene = app::BuildMainScene(o);
+  }
+  GamePlay& play() { return *GamePlay::Instance; }
+  UIManager& ui() { return *UIManager::Instance; }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world.Step(1.0f / 60.0f);
+  }
+  // Runs frames until `seconds` of game time have passed since now.
+  void Seconds(float seconds) {
+    const double end = world.time().time + seconds;
+    while (world.time().time < end - 1e-6) world.Step(1.0f / 60.0f);
+  }
+  int popupCount() const {
+    int n = 0;
+    for (engine::Transform* t : UIManager::Instance->Popup->transform()->children())
+      n += t->gameObject()->destroyPending() ? 0 : 1;
+    return n;
+  }
+};
+
+}  // namespace testing_support
