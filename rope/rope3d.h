@@ -7,6 +7,7 @@
 #include "engine/math/color.h"
 #include "engine/math/vec.h"
 #include "engine/physics/physics2d.h"
+#include "rope/pin.h"
 
 namespace engine {
 class Collider2D;
@@ -17,7 +18,6 @@ class MeshRenderer;
 class Transform;
 }  // namespace engine
 class Obstacle;
-class Pin;
 class PipeMeshGenerator;
 class RopeHole;
 

@@ -1,0 +1,324 @@
+#include "rope/board_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/core/game_object.h"
+#include "engine/core/layers.h"
+#include "engine/core/transform.h"
+#include "engine/gfx/line_renderer.h"
+#include "engine/gfx/material.h"
+#include "engine/gfx/mesh_filter.h"
+#include "engine/gfx/primitives.h"
+#include "engine/gfx/renderer.h"
+#include "engine/gfx/sprite_renderer.h"
+#include "engine/log/log.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics3d.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/animator.h"
+#include "render/pipe_mesh_generator.h"
+#include "rope/obstacle.h"
+#include "rope/pin.h"
+#include "rope/rope3d.h"
+#include "rope/rope_socket.h"
+#include "rope/stage.h"
+
+namespace board {
+
+using engine::Color;
+using engine::GameObject;
+using engine::MaterialRef;
+using engine::MeshRef;
+using engine::Transform;
+using engine::Vec2;
+using engine::Vec3;
+namespace prim = engine::primitives;
+
+namespace {
+
+// The palette the emission materials under assets/ColorEmission/ are made for; a pin takes
+// the name of the entry nearest its colour so its lit look glows in a matching tint.
+struct PaletteEntry {
+  const char* name;
+  Color color;
+};
+constexpr PaletteEntry kPalette[] = {
+    {"Red", {0.91f, 0.29f, 0.37f}},    {"Orange", {0.96f, 0.58f, 0.2f}},
+    {"Yellow", {0.98f, 0.84f, 0.25f}}, {"Green", {0.3f, 0.78f, 0.47f}},
+    {"Cyan", {0.25f, 0.8f, 0.86f}},    {"Blue", {0.27f, 0.51f, 0.93f}},
+    {"Purple", {0.6f, 0.4f, 0.86f}},   {"Pink", {0.95f, 0.5f, 0.75f}},
+    {"Grey", {0.6f, 0.63f, 0.65f}},
+};
+constexpr Color kForeignPinColor{0.6f, 0.63f, 0.65f};
+constexpr Color kWallColor{0.33f, 0.36f, 0.42f};
+constexpr Color kObstacleColor{0.2f, 0.2f, 0.24f};
+constexpr Color kGroundColor{0.93f, 0.91f, 0.86f};
+constexpr Color kHoleInsideColor{0.12f, 0.12f, 0.14f};
+constexpr float kPinHeight = 0.5f;
+
+const char* NearestPaletteName(Color c) {
+  const char* best = kPalette[0].name;
+  float bestD = 1e9f;
+  for (const auto& e : kPalette) {
+    float dr = e.color.r - c.r, dg = e.color.g - c.g, db = e.color.b - c.b;
+    float d = dr * dr + dg * dg + db * db;
+    if (d < bestD) bestD = d, best = e.name;
+  }
+  return best;
+}
+
+MaterialRef NewMaterial(std::string name, Color color) {
+  auto m = std::make_shared<engine::Material>();
+  m->name = std::move(name);
+  m->color = color;
+  return m;
+}
+
+GameObject* Child(const std::string& name, Transform* parent, Vec3 local = {}) {
+  GameObject* o = GameObject::Create(name, parent);
+  o->transform()->SetLocalPosition(local);
+  return o;
+}
+
+engine::MeshRenderer* AddVisual(GameObject* o, MeshRef mesh, MaterialRef mat) {
+  o->AddComponent<engine::MeshFilter>()->sharedMesh = std::move(mesh);
+  auto* r = o->AddComponent<engine::MeshRenderer>();
+  r->SetSharedMaterial(std::move(mat));
+  return r;
+}
+
+void SetLayer(GameObject* o, const char* layer) {
+  o->SetLayer(engine::Layers::NameToLayer(layer));
+}
+
+Vec3 At(Vec2 p, float z = 0) {
+  return {p.x, p.y, z};
+}
+
+void BuildBox(GameObject* piece, const Box& box, Color color, const char* layer,
+              Transform* parent) {
+  piece->transform()->SetLocalPosition(At(box.center));
+  piece->transform()->SetLocalEulerAngles({0, 0, box.angle});
+  GameObject* col = Child("Collider", piece->transform());
+  SetLayer(col, layer);
+  col->AddComponent<engine::BoxCollider2D>()->size = box.size;
+  AddVisual(Child("Body", piece->transform(), {0, 0, 0.25f}),
+            prim::Box({box.size.x, box.size.y, 0.5f}), NewMaterial(layer, color));
+  (void)parent;
+}
+
+void BuildWall(const Wall& w, Transform* parent, int index) {
+  GameObject* o = Child("Wall " + std::to_string(index), parent);
+  if (w.isBox) {
+    BuildBox(o, w.box, kWallColor, "Wall", parent);
+    return;
+  }
+  // A polyline: its edge collider for the knob, one thin box per segment to see it.
+  GameObject* col = Child("Collider", o->transform());
+  SetLayer(col, "Wall");
+  col->AddComponent<engine::EdgeCollider2D>()->points = w.segments;
+  for (size_t i = 0; i + 1 < w.segments.size(); ++i) {
+    Vec2 a = w.segments[i], b = w.segments[i + 1];
+    Vec2 d = b - a;
+    GameObject* seg = Child("Segment", o->transform(), At((a + b) * 0.5f, 0.25f));
+    seg->transform()->SetLocalEulerAngles({0, 0, std::atan2(d.y, d.x) * engine::kRad2Deg});
+    AddVisual(seg, prim::Box({d.Length(), 0.12f, 0.5f}), NewMaterial("Wall", kWallColor));
+  }
+}
+
+void BuildObstacle(const ObstacleDef& def, Transform* parent) {
+  GameObject* o = Child("Obstacle " + def.id, parent);
+  auto* ob = o->AddComponent<Obstacle>();
+  if (def.isCircle) {
+    o->transform()->SetLocalPosition(At(def.circle.center));
+    GameObject* col = Child("Collider", o->transform());
+    SetLayer(col, "Obstacle");
+    col->AddComponent<engine::CircleCollider2D>()->radius = def.circle.radius;
+    ob->Visual = AddVisual(Child("Body", o->transform()), prim::Cylinder(def.circle.radius, 0.5f),
+                           NewMaterial("Obstacle", kObstacleColor));
+    return;
+  }
+  o->transform()->SetLocalPosition(At(def.box.center));
+  o->transform()->SetLocalEulerAngles({0, 0, def.box.angle});
+  GameObject* col = Child("Collider", o->transform());
+  SetLayer(col, "Obstacle");
+  col->AddComponent<engine::BoxCollider2D>()->size = def.box.size;
+  ob->Visual = AddVisual(Child("Body", o->transform(), {0, 0, 0.25f}),
+                         prim::Box({def.box.size.x, def.box.size.y, 0.5f}),
+                         NewMaterial("Obstacle", kObstacleColor));
+}
+
+// A pin: the Pin on an object scaled a little above 1, its winding circle on a child at
+// scale 1 (so Radius is the file's radius and the physical circle is slightly larger).
+Pin* BuildPin(const PinDef& def, Color color, float tubeRadius, Transform* parent) {
+  GameObject* o = Child("Pin " + def.id, parent, At(def.at));
+  o->transform()->SetLocalScale(Vec3::One() * kPinBodyScale);
+  auto* pin = o->AddComponent<Pin>();
+  GameObject* col = Child("Collider", o->transform());
+  SetLayer(col, "Wall");
+  auto* circle = col->AddComponent<engine::CircleCollider2D>();
+  circle->radius = def.radius;
+  pin->Collider2D = circle;
+  // The tube's centre line runs on Radius, so the post stops where the tube's side rests.
+  float visual = std::max(def.radius - tubeRadius, def.radius * 0.35f) / kPinBodyScale;
+  pin->Visual = AddVisual(Child("Body", o->transform()), prim::Cylinder(visual, kPinHeight),
+                          NewMaterial(NearestPaletteName(color), color));
+  GameObject* ring = Child("Circle", o->transform(), {0, 0, 0.01f});
+  auto* sr = ring->AddComponent<engine::SpriteRenderer>();
+  sr->size = Vec2{2, 2} * (def.radius * 1.4f / kPinBodyScale);
+  sr->color = color;
+  ring->SetActive(false);
+  pin->Circle = sr;
+  return pin;
+}
+
+RopeSocket* BuildSocket(const HoleDef& def, Transform* parent) {
+  GameObject* o = Child("Socket", parent, At(def.socket));
+  SetLayer(o, "Socket");
+  auto* socket = o->AddComponent<RopeSocket>();
+  o->AddComponent<engine::SphereCollider>()->radius = kSocketDropRadius;
+  AddVisual(Child("Base", o->transform()),
+            prim::Ring(def.knobRadius * 0.9f, def.knobRadius * 1.35f),
+            NewMaterial("SocketBase", def.color));
+  // The snap sprites open outward while "Show" plays and fold back on "Close".
+  std::vector<engine::Ptr<engine::SpriteRenderer>> snaps;
+  std::vector<Transform*> snapTransforms;
+  for (int i = 0; i < 4; ++i) {
+    float a = 90.0f * static_cast<float>(i) + 45.0f;
+    GameObject* s = Child("Snap " + std::to_string(i), o->transform(), {0, 0, 0.02f});
+    s->transform()->SetLocalEulerAngles({0, 0, a});
+    auto* sr = s->AddComponent<engine::SpriteRenderer>();
+    sr->size = {def.knobRadius * 0.8f, def.knobRadius * 0.4f};
+    sr->color = def.color.WithAlpha(0.8f);
+    snaps.emplace_back(sr);
+    snapTransforms.push_back(s->transform());
+  }
+  socket->SnapVisuals = snaps;
+  auto* anim = o->AddComponent<engine::Animator>();
+  float near = def.knobRadius * 0.9f, far = def.knobRadius * 1.6f;
+  auto place = [snapTransforms, near, far](float open) {
+    for (size_t i = 0; i < snapTransforms.size(); ++i) {
+      float a = (90.0f * static_cast<float>(i) + 45.0f) * engine::kDeg2Rad;
+      float r = near + (far - near) * open;
+      snapTransforms[i]->SetLocalPosition({std::cos(a) * r, std::sin(a) * r, 0.02f});
+    }
+  };
+  anim->AddState(RopeSocket::kShow, 0.2f, [place](float t) { place(t); });
+  anim->AddState(RopeSocket::kClose, 0.2f, [place](float t) { place(1 - t); });
+  anim->defaultState = RopeSocket::kClose;
+  socket->SnapAnim = anim;
+  return socket;
+}
+
+void BuildHole(const HoleDef& def, Transform* parent, ::Stage* stage) {
+  GameObject* o = Child("Hole " + def.id, parent);
+  auto* hole = o->AddComponent<RopeHole>();
+  Transform* t = o->transform();
+
+  // The hole's look is made of parts so a skin can retexture each one.
+  GameObject* body = Child("Body", t, At(def.start));
+  hole->Visual = AddVisual(body, prim::Ring(def.tubeRadius * 1.6f, def.tubeRadius * 3.2f),
+                           NewMaterial("Hole", def.color));
+  AddVisual(Child("Inside", body->transform(), {0, 0, -0.01f}), prim::Disc(def.tubeRadius * 1.6f),
+            NewMaterial("HoleInside", kHoleInsideColor));
+
+  GameObject* startPos = Child("StartPos", t, At(def.start));
+  GameObject* movePoint = Child("MovePoint", t, At(def.knob));
+  GameObject* edge = Child("RopeCollider", t);
+  SetLayer(edge, "Rope");
+  auto* edgeCollider = edge->AddComponent<engine::EdgeCollider2D>();
+
+  GameObject* tube = Child("Tube", t);
+  auto* pipe = tube->AddComponent<PipeMeshGenerator>();
+  pipe->pipeRadius = def.tubeRadius;
+  pipe->pipeMaterial = NewMaterial("Rope", def.color);
+  tube->AddComponent<engine::MeshFilter>();
+  tube->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(pipe->pipeMaterial);
+
+  GameObject* line = Child("Line", t);
+  auto* lr = line->AddComponent<engine::LineRenderer>();
+  lr->startWidth = lr->endWidth = def.tubeRadius * 2;
+  line->SetActive(false);
+
+  for (const PinDef& p : def.pins)
+    hole->Pins.emplace_back(BuildPin(p, def.color, def.tubeRadius, t));
+  hole->Socket = BuildSocket(def, t);
+
+  GameObject* knob = Child("Rope " + def.id, t, At(def.knob));
+  SetLayer(knob, "Knob");
+  knob->AddComponent<engine::CircleCollider2D>()->radius = def.knobRadius;
+  auto* rope = knob->AddComponent<Rope3D>();
+  GameObject* knobVisual = Child("Knob", knob->transform());
+  rope->Knob = AddVisual(knobVisual, prim::Cylinder(def.knobRadius, 0.35f),
+                         NewMaterial("Knob", def.knobColor.value_or(def.color)));
+  rope->StartHole = hole;
+  rope->StartPos = startPos->transform();
+  rope->MovePoint = movePoint->transform();
+  rope->RopeCollider2D = edgeCollider;
+  rope->Pipe = pipe;
+  rope->Line = lr;
+  rope->InitOffset = def.initOffset;
+  rope->MoveSpeed = def.moveSpeed;
+  hole->Rope = rope;
+  stage->Holes.emplace_back(hole);
+}
+
+GameObject* Build(const BoardData& data) {
+  GameObject* root = GameObject::Create("Stage " + data.name);
+  auto* stage = root->AddComponent<::Stage>();
+  Transform* t = root->transform();
+
+  Vec2 size = data.groundMax - data.groundMin;
+  GameObject* ground = Child("Ground", t, At((data.groundMin + data.groundMax) * 0.5f, -0.02f));
+  SetLayer(ground, "Ground");
+  AddVisual(ground, prim::Quad(size), NewMaterial("Ground", kGroundColor));
+
+  GameObject* walls = Child("Walls", t);
+  for (size_t i = 0; i < data.walls.size(); ++i)
+    BuildWall(data.walls[i], walls->transform(), int(i));
+  GameObject* obstacles = Child("Obstacles", t);
+  for (const auto& ob : data.obstacles) BuildObstacle(ob, obstacles->transform());
+  GameObject* pins = Child("Pins", t);
+  for (const auto& p : data.pins) BuildPin(p, kForeignPinColor, 0.1f, pins->transform());
+  for (const auto& h : data.holes) BuildHole(h, t, stage);
+  return root;
+}
+
+}  // namespace
+
+engine::PrefabRef BuildPrefab(const BoardData& data) {
+  auto copy = std::make_shared<BoardData>(data);
+  return std::make_shared<engine::Prefab>("Stage " + data.name, [copy] { return Build(*copy); });
+}
+
+engine::PrefabRef LoadStagePrefab(const std::string& path, std::string* fault) {
+  const std::string file = path + ".json";
+  auto text = engine::Resources::ReadText(path, ".json");
+  if (!text) {
+    if (fault) *fault = file + ": no such file";
+    return nullptr;
+  }
+  std::string error;
+  auto data = ParseBoard(*text, file, &error);
+  if (!data) {
+    if (fault) *fault = error;
+    return nullptr;
+  }
+  return BuildPrefab(*data);
+}
+
+void RegisterStageLoader() {
+  engine::Resources::Register<engine::Prefab>("Stage/", [](const std::string& path) {
+    std::string fault;
+    auto prefab = LoadStagePrefab(path, &fault);
+    if (!prefab) {
+      engine::Log::Error(fault);
+      return std::shared_ptr<engine::Prefab>();
+    }
+    return std::const_pointer_cast<engine::Prefab>(prefab);
+  });
+}
+
+}  // namespace board

@@ -1,0 +1,101 @@
+#include "rope/pin.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/gfx/material.h"
+#include "engine/gfx/renderer.h"
+#include "engine/gfx/sprite_renderer.h"
+#include "engine/physics/collider2d.h"
+#include "engine/resources/resources.h"
+#include "engine/tween/shortcuts.h"
+#include "game/game_play.h"
+#include "rope/rope3d.h"
+#include "rope/stage.h"
+
+float Pin::Radius() const {
+  if (!Collider2D) return 0;
+  return Collider2D->radius * Collider2D->transform()->localScale().x;
+}
+
+void Pin::Start() {
+  auto shared = Visual ? Visual->sharedMaterial() : nullptr;
+  if (!shared) shared = std::make_shared<engine::Material>();
+  m_pinColor = shared->color;
+  auto emission = engine::Resources::Load<engine::Material>("ColorEmission/" + shared->name);
+  m_normalMat = shared->Copy();
+  // The loaded material is only a template: the pin owns its copy.
+  m_lightMat = emission ? emission->Copy() : m_normalMat;
+  if (Visual) Visual->SetSharedMaterial(m_normalMat);
+}
+
+void Pin::CheckState(bool& isNormal, bool& isVaild) const {
+  isNormal = RolledRopes.empty();
+  isVaild = std::all_of(RolledRopes.begin(), RolledRopes.end(), [this](const auto& r) {
+    if (!r || !r->StartHole) return false;
+    const auto& pins = r->StartHole->Pins;
+    return std::find(pins.begin(), pins.end(), this) != pins.end();
+  });
+}
+
+void Pin::SetLight(bool isLight) {
+  if (Visual) Visual->SetSharedMaterial(isLight ? m_lightMat : m_normalMat);
+}
+
+void Pin::SetColor(bool normal) {
+  engine::Color c =
+      normal ? m_pinColor
+             : (GamePlay::Instance ? GamePlay::Instance->PinInvaildColor : engine::Color::Red());
+  if (m_lightMat) m_lightMat->color = c;
+  if (m_normalMat) m_normalMat->color = c;
+}
+
+void Pin::ApplyLook(bool isNormal, bool isVaild) {
+  if (isNormal) {
+    SetColor(true);
+    SetLight(false);
+    m_look = Look::Normal;
+  } else if (isVaild) {
+    SetColor(true);
+    SetLight(true);
+    m_look = Look::Lit;
+  } else {
+    SetColor(false);
+    SetLight(false);
+    m_look = Look::Invalid;
+  }
+}
+
+void Pin::Roll(Rope3D* rope, bool /*valid*/) {
+  if (std::find(RolledRopes.begin(), RolledRopes.end(), rope) != RolledRopes.end()) return;
+  RolledRopes.emplace_back(rope);
+  bool isNormal = false, isVaild = false;
+  CheckState(isNormal, isVaild);
+  ApplyLook(isNormal, isVaild);
+  if (Circle && Visual && Visual->sharedMaterial()) Circle->color = Visual->sharedMaterial()->color;
+  if (isVaild) Pulse();
+}
+
+void Pin::UnRoll(Rope3D* rope, bool /*valid*/) {
+  auto it = std::find(RolledRopes.begin(), RolledRopes.end(), rope);
+  if (it != RolledRopes.end()) RolledRopes.erase(it);
+  bool isNormal = false, isVaild = false;
+  CheckState(isNormal, isVaild);
+  ApplyLook(isNormal, isVaild);
+}
+
+void Pin::Pulse() {
+  if (!Circle) return;
+  engine::GameObject* ring = Circle->gameObject();
+  ring->SetActive(true);
+  // A fade still running ends now, without its handler; the scale tween is left alone.
+  engine::Tween::Complete(Circle.get(), false);
+  Circle->color.a = CircleStartAplha;
+  ring->transform()->SetLocalScale(engine::Vec3::One() * CircleStartScale);
+  engine::Ptr<engine::GameObject> ringRef(ring);
+  engine::DoScale(ring->transform(), CircleEndScale, CircleAnimDura).OnComplete([ringRef] {
+    if (ringRef) ringRef->SetActive(false);
+  });
+  engine::DoFade(Circle.get(), CircleEndAplha, CircleAnimDura);
+}
