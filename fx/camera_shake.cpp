@@ -41,8 +41,10 @@ engine::Routine CameraShake::Shake() {
     f->gameObject()->SetActive(true);
     f->color = engine::Color{1, 1, 1, 1};
     engine::Ptr<engine::SpriteRenderer> flash = f;
-    engine::Sequence::Create()
-        .Append(engine::DoColor(f, engine::Color{1, 1, 1, 0.5f}, 0.6f))
+    // A fade left over from an earlier, shorter shake must not hide this flash.
+    flashSeq_.Kill();
+    flashSeq_ = engine::Sequence::Create();
+    flashSeq_.Append(engine::DoColor(f, engine::Color{1, 1, 1, 0.5f}, 0.6f))
         .AppendCallback([flash] {
           if (flash) flash->gameObject()->SetActive(false);
         });

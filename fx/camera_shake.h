@@ -1,13 +1,16 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/tween/sequence.h"
 
 namespace engine {
 class SpriteRenderer;
 }
 
 // Failure feedback on the game camera: a white flash over the view fading to half
-// transparency, and a decaying random yaw shake.
+// transparency over 0.6 s, and a random yaw shake whose amplitude decays with its
+// remaining duration. The flash is hidden at the end of its fade or of the shake,
+// whichever comes first; callers wait on the flash object's active flag.
 class CameraShake : public engine::Component {
  public:
   engine::Ptr<engine::SpriteRenderer> Flash;
@@ -34,4 +37,5 @@ class CameraShake : public engine::Component {
  private:
   void ShakeCamera();
   engine::Routine Shake();
+  engine::Sequence flashSeq_;
 };
