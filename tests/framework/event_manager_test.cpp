@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -141,6 +143,8 @@ TEST_F(EventManagerTest, ReceiversAreGuardedOneByOne) {
 TEST_F(EventManagerTest, InitAgainDropsListenersOfEveryManager) {
   Receiver r;
   bus.Register(r);
+  // Keep the first manager alive: Create() lets go of it.
+  std::shared_ptr<EventManager> first = GGame::Singleton<EventManager>::SharedInstance();
   EventManager& other = GGame::Singleton<EventManager>::Create();
   EXPECT_EQ(bus.ListenerCount("A"), 0u);
   other.Register(r);
