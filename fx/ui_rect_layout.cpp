@@ -1,5 +1,6 @@
 #include "fx/ui_rect_layout.h"
 
+#include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/device_util.h"
 
