@@ -20,12 +20,12 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/random.h"
-#include "engine/resources/resources.h"
 #include "fx/camera_shake.h"
 #include "fx/vibrator.h"
 #include "game/game.h"
 #include "game/level_manager.h"
 #include "game/user.h"
+#include "rope/board_builder.h"
 #include "rope/pin.h"
 #include "rope/rope3d.h"
 #include "rope/rope_socket.h"
@@ -109,7 +109,7 @@ void GamePlay::ResetGame(bool /*isHall*/) {
   const std::string path = GGame::Game::LevelManager().GetStagePath(currentLevel_);
   std::string fault;
   engine::PrefabRef prefab =
-      LoadStage ? LoadStage(path, &fault) : engine::Resources::Load<engine::Prefab>(path);
+      LoadStage ? LoadStage(path, &fault) : board::LoadStagePrefab(path, &fault);
   if (!prefab) {
     engine::Log::Error("ResetGame: cannot load board " + path + ": " +
                        (fault.empty() ? "no such board" : fault));

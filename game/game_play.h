@@ -34,7 +34,7 @@ class GamePlay : public engine::Component {
   engine::Color PinInvaildColor{1, 0, 0, 1};
   engine::Color ObstacleInvaildColor{1, 0, 0, 1};
   // Where boards come from: the resource path to a template, or null with the fault. Empty:
-  // the resources module (engine::Resources::Load<engine::Prefab>). The simulator swaps it.
+  // the board files of the assets folder. The simulator swaps it.
   using StageLoader = std::function<engine::PrefabRef(const std::string& path, std::string* fault)>;
   StageLoader LoadStage;
 

@@ -11,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/prefab.h"
+#include "engine/gfx/loaders.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/mesh_filter.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/text.h"
 #include "fx/camera_shake.h"
 #include "fx/vibrator.h"
+#include "rope/board_builder.h"
 #include "ui/screens/fail_screen.h"
 #include "ui/screens/game_screen.h"
 #include "ui/screens/guide_screen.h"
@@ -249,6 +251,9 @@ UIManager* BuildUi(const SceneDesign& d) {
 
 MainScene BuildMainScene(const MainSceneOptions& options) {
   const SceneDesign& d = options.design;
+  // Resource loaders for materials, sprites and boards (registering again replaces them).
+  engine::RegisterGfxLoaders();
+  board::RegisterStageLoader();
   MainScene scene;
   scene.camera = BuildCamera(d);
 

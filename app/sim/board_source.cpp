@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/resources/resources.h"
+#include "rope/board_builder.h"
 
 namespace sim {
 
@@ -35,9 +36,7 @@ engine::PrefabRef BoardSource::Load(const std::string& path, std::string* fault)
     if (fault) *fault = error;
     return nullptr;
   }
-  if (!override_) return engine::Resources::Load<engine::Prefab>(path);
-  if (fault) *fault = file + ": boards from files are not built yet";
-  return nullptr;
+  return override_ ? board::BuildPrefab(*current_) : board::LoadStagePrefab(path, fault);
 }
 
 }  // namespace sim

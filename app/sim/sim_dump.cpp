@@ -60,14 +60,14 @@ const char* LookName(Pin::Look l) {
   }
   return "unknown";
 }
-std::string HoleId(const Rope3D* rope) {
+std::string RopeHoleId(const Rope3D* rope) {
   const RopeHole* hole = rope ? rope->StartHole.get() : nullptr;
-  return hole ? hole->gameObject()->name() : std::string();
+  return hole ? HoleId(*hole) : std::string();
 }
 
 json Rope(const RopeHole& hole) {
   json r;
-  r["hole"] = hole.gameObject()->name();
+  r["hole"] = HoleId(hole);
   const Rope3D* rope = hole.Rope;
   if (!rope) return r;
   r["knob"] = V3(rope->transform()->position());
@@ -78,7 +78,7 @@ json Rope(const RopeHole& hole) {
   json windings = json::array();
   for (const PinRoll& roll : rope->PinRolls) {
     const Pin* pin = roll.Pin;
-    windings.push_back({{"pin", pin ? pin->gameObject()->name() : ""},
+    windings.push_back({{"pin", pin ? PieceId(pin->gameObject()->name(), "Pin") : ""},
                         {"start", R(roll.StartAngle)},
                         {"end", R(roll.EndAngle)},
                         {"clockwise", roll.clockwise}});
@@ -119,6 +119,15 @@ json Prefs() {
 
 }  // namespace
 
+std::string PieceId(const std::string& objectName, const std::string& kind) {
+  const std::string prefix = kind + " ";
+  return objectName.rfind(prefix, 0) == 0 ? objectName.substr(prefix.size()) : objectName;
+}
+
+std::string HoleId(const RopeHole& hole) {
+  return PieceId(hole.gameObject()->name(), "Hole");
+}
+
 std::string ColorText(float r, float g, float b, float a) {
   auto byte = [](float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
@@ -140,7 +149,7 @@ json BuildDump(const DumpInputs& in) {
   d["currentLevel"] = play ? play->CurrentLevel() : 0;
   d["levelNum"] = GGame::Game::User().LevelNum();
   const Rope3D* current = play ? play->CurrentRope() : nullptr;
-  d["currentRope"] = current ? json(HoleId(current)) : json(nullptr);
+  d["currentRope"] = current ? json(RopeHoleId(current)) : json(nullptr);
 
   json ropes = json::array(), pins = json::array(), obstacles = json::array(),
        sockets = json::array();
@@ -150,15 +159,15 @@ json BuildDump(const DumpInputs& in) {
       if (!hole) continue;
       ropes.push_back(Rope(*hole));
       const RopeSocket* socket = hole->Socket;
-      sockets.push_back(
-          {{"hole", hole->gameObject()->name()}, {"shown", socket && socket->IsShow()}});
+      sockets.push_back({{"hole", HoleId(*hole)}, {"shown", socket && socket->IsShow()}});
     }
     for (const Pin* pin : stage->gameObject()->GetComponentsInChildren<Pin>(true))
-      pins.push_back({{"id", pin->gameObject()->name()},
+      pins.push_back({{"id", PieceId(pin->gameObject()->name(), "Pin")},
                       {"look", LookName(pin->look())},
                       {"color", C(pin->PinColor())}});
     for (const Obstacle* o : stage->gameObject()->GetComponentsInChildren<Obstacle>(true))
-      obstacles.push_back({{"id", o->gameObject()->name()}, {"color", C(o->CurrentColor())}});
+      obstacles.push_back(
+          {{"id", PieceId(o->gameObject()->name(), "Obstacle")}, {"color", C(o->CurrentColor())}});
   }
   d["ropes"] = ropes;
   d["pins"] = pins;

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 // One dump line of the simulator: the game as QA sees it (fields in docs/sim.md).
+class RopeHole;
+
 namespace sim {
 
 struct DumpInputs {
@@ -13,6 +15,10 @@ struct DumpInputs {
 };
 
 nlohmann::json BuildDump(const DumpInputs& in);
+
+// The board file's id of a piece: the builder names objects "<Kind> <id>".
+std::string PieceId(const std::string& objectName, const std::string& kind);
+std::string HoleId(const RopeHole& hole);
 
 // "#RRGGBBAA".
 std::string ColorText(float r, float g, float b, float a);

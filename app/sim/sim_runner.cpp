@@ -149,7 +149,7 @@ class Runner {
     const Stage* stage = Play().Stage;
     if (!stage) return nullptr;
     for (const auto& h : stage->Holes)
-      if (const RopeHole* rh = h; rh && rh->gameObject()->name() == hole) return rh->Rope;
+      if (const RopeHole* rh = h; rh && HoleId(*rh) == hole) return rh->Rope;
     return nullptr;
   }
   static float Distance2(const Rope3D* rope, engine::Vec2 p) {
