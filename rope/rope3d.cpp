@@ -47,6 +47,13 @@ Vec2 RotateCcwDeg(Vec2 v, float deg) {
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
+float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+  Vec2 ab = b - a;
+  float len2 = ab.SqrLength();
+  float t = len2 > 0 ? engine::Clamp01(Vec2::Dot(p - a, ab) / len2) : 0.0f;
+  return Vec2::Distance(p, a + ab * t);
+}
+
 engine::GameObject* ParentOf(const engine::Component* c) {
   return c ? c->gameObject()->parentObject() : nullptr;
 }
@@ -151,6 +158,11 @@ void Rope3D::WindPhase(Vec2 worldPos) {
   float r = pin->Radius();
 
   if (PinRolls.empty() || PinRolls.back().Pin.get() != pin) {
+    // The pin's physical circle is a little larger than the one ropes wind around (so the
+    // probe of a continuing winding always reports its pin); a new winding starts only
+    // when the run really cuts the winding circle, or a run that has just unwound would
+    // catch the pin again at once and wrap it the wrong way.
+    if (DistanceToSegment(c, lastPos, worldPos) >= r) return;
     Vec2 a, b;
     if (!RopeMath::CircleTangents_2(c, r, lastPos, a, b)) return;
     Vec2 from = m_lastKnobPos.xy() - lastPos;
