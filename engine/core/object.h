@@ -54,8 +54,10 @@ template <class T, class U>
 bool operator==(const Ptr<T>& a, const Ptr<U>& b) {
   return a.get() == b.get();
 }
+// U* rather than const U*: a qualification conversion would tie with the built-in pointer
+// comparison through operator T*, which clang reports as ambiguous.
 template <class T, class U>
-bool operator==(const Ptr<T>& a, const U* b) {
+bool operator==(const Ptr<T>& a, U* b) {
   return a.get() == b;
 }
 template <class T>
