@@ -1,0 +1,167 @@
+// The UI part of a frame: every canvas graphic in drawing order, in screen pixels.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "platform/radial_fill.h"
+#include "platform/render_item.h"
+
+namespace platform {
+
+namespace {
+
+using engine::Color;
+using engine::Rect;
+using engine::Vec2;
+
+Color Mul(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// Where a w x h block sits in `r` for the text anchor.
+Vec2 Anchored(Rect r, float w, float h, engine::TextAnchor a) {
+  const int i = static_cast<int>(a);
+  const int col = i % 3, row = i / 3;  // row 0 upper, 2 lower
+  float x = r.x + (col == 0 ? 0 : col == 1 ? (r.width - w) / 2 : r.width - w);
+  float y = r.y + (row == 2 ? 0 : row == 1 ? (r.height - h) / 2 : r.height - h);
+  return {std::round(x), std::round(y)};
+}
+
+}  // namespace
+
+void Renderer::DrawCanvas(engine::World& world, PixelRect view, float realDt) {
+  std::vector<engine::Graphic*> graphics = engine::CollectGraphicsInDrawOrder(world);
+  if (graphics.empty()) return;
+
+  // Button tints, faded over the button's fade time in real seconds.
+  std::unordered_map<const engine::Graphic*, Color> tintOf;
+  std::unordered_map<const engine::Button*, Color> tints;
+  for (engine::GameObject* obj : world.AllObjects()) {
+    if (!obj->activeInHierarchy()) continue;
+    for (engine::Button* b : obj->GetComponents<engine::Button>()) {
+      engine::Graphic* target =
+          b->targetGraphic ? b->targetGraphic.get() : obj->GetComponent<engine::Graphic>();
+      if (!target) continue;
+      const Color goal = b->TintColor();
+      auto old = tints_.find(b);
+      Color cur = goal;
+      if (old != tints_.end() && b->colors.fadeDuration > 0)
+        cur = Color::Lerp(old->second, goal, realDt / b->colors.fadeDuration);
+      tints[b] = cur;
+      tintOf[target] = cur;
+    }
+  }
+  tints_.swap(tints);
+
+  glDisable(GL_DEPTH_TEST);
+  UseBlend(true);
+  batch_.Begin(engine::Mat4::Ortho(0, static_cast<float>(view.width), 0,
+                                   static_cast<float>(view.height), -1, 1));
+  for (engine::Graphic* g : graphics) {
+    if (!g->rectTransform()) continue;
+    Color c = g->EffectiveColor();
+    if (auto t = tintOf.find(g); t != tintOf.end()) c = Mul(c, t->second);
+    if (c.a <= 0.002f) continue;
+    ++stats_.graphics;
+    if (auto* img = dynamic_cast<engine::Image*>(g))
+      DrawImage(*img, c);
+    else if (auto* txt = dynamic_cast<engine::Text*>(g))
+      DrawText(*txt, c);
+  }
+  batch_.Flush();
+}
+
+void Renderer::DrawImage(const engine::Image& image, Color c) {
+  Rect r = image.rectTransform()->WorldRect();
+  if (r.width <= 0 || r.height <= 0) return;
+  const engine::Sprite* sp = image.sprite.get();
+  batch_.SetTexture(sp ? textures_.Get(sp->texture).id : textures_.White().id);
+  if (sp && image.preserveAspect && sp->width > 0 && sp->height > 0) {
+    const float aspect = static_cast<float>(sp->width) / static_cast<float>(sp->height);
+    if (r.width / r.height > aspect) {
+      const float w = r.height * aspect;
+      r.x += (r.width - w) / 2, r.width = w;
+    } else {
+      const float h = r.width / aspect;
+      r.y += (r.height - h) / 2, r.height = h;
+    }
+  }
+  auto put = [&](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
+    batch_.Quad(MakeVertex({x0, y0, 0}, {u0, v0}, c), MakeVertex({x1, y0, 0}, {u1, v0}, c),
+                MakeVertex({x1, y1, 0}, {u1, v1}, c), MakeVertex({x0, y1, 0}, {u0, v1}, c));
+  };
+  if (image.type == engine::Image::Type::Filled) {
+    if (image.fillMethod == engine::Image::FillMethod::Radial360) {
+      const std::vector<Vec2> fan =
+          RadialFillFan(image.fillAmount(), image.fillOrigin, image.fillClockwise);
+      // Fan points are 0..1 across the rectangle; the first is the centre.
+      auto vert = [&](Vec2 f) {
+        return MakeVertex({r.x + f.x * r.width, r.y + f.y * r.height, 0}, f, c);
+      };
+      for (size_t i = 1; i + 1 < fan.size(); ++i)
+        batch_.Triangle(vert(fan[0]), vert(fan[i]), vert(fan[i + 1]));
+      return;
+    }
+    const Rect f = image.FilledRect(r);
+    if (f.width <= 0 || f.height <= 0) return;
+    put(f.x, f.y, f.x + f.width, f.y + f.height, (f.x - r.x) / r.width, (f.y - r.y) / r.height,
+        (f.x + f.width - r.x) / r.width, (f.y + f.height - r.y) / r.height);
+    return;
+  }
+  if (image.type == engine::Image::Type::Sliced && sp && sp->width > 0 && sp->height > 0) {
+    // Borders are sprite pixels; on the canvas they scale like the rest of the UI.
+    engine::Canvas* canvas = image.rectTransform()->rootCanvas();
+    const float scale = (canvas ? canvas->scaleFactor() : 1.0f) *
+                        (sp->pixelsPerUnit > 0 ? 100.0f / sp->pixelsPerUnit : 1.0f);
+    float bl = sp->border.left * scale, br = sp->border.right * scale;
+    float bb = sp->border.bottom * scale, bt = sp->border.top * scale;
+    // A rectangle too small for both borders shrinks them together.
+    if (bl + br > r.width) {
+      const float f = r.width / (bl + br);
+      bl *= f, br *= f;
+    }
+    if (bb + bt > r.height) {
+      const float f = r.height / (bb + bt);
+      bb *= f, bt *= f;
+    }
+    const float xs[4] = {r.x, r.x + bl, r.x + r.width - br, r.x + r.width};
+    const float ys[4] = {r.y, r.y + bb, r.y + r.height - bt, r.y + r.height};
+    const float us[4] = {0, sp->border.left / sp->width, 1 - sp->border.right / sp->width, 1};
+    const float vs[4] = {0, sp->border.bottom / sp->height, 1 - sp->border.top / sp->height, 1};
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i)
+        if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+          put(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1]);
+    return;
+  }
+  put(r.x, r.y, r.x + r.width, r.y + r.height, 0, 0, 1, 1);
+}
+
+void Renderer::DrawText(const engine::Text& text, Color c) {
+  if (text.text.empty()) return;
+  const Rect r = text.rectTransform()->WorldRect();
+  engine::Canvas* canvas = text.rectTransform()->rootCanvas();
+  const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+  const int px = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale));
+  if (px <= 0) return;
+  const int wrap = std::max(0, static_cast<int>(std::floor(r.width)));
+  const Texture& t = texts_.Get(text.text, px, text.bold, text.font, wrap, frame_);
+  if (!t.id) return;
+  const Vec2 at =
+      Anchored(r, static_cast<float>(t.width), static_cast<float>(t.height), text.alignment);
+  batch_.SetTexture(t.id);
+  const float x1 = at.x + t.width, y1 = at.y + t.height;
+  batch_.Quad(MakeVertex({at.x, at.y, 0}, {0, 0}, c), MakeVertex({x1, at.y, 0}, {1, 0}, c),
+              MakeVertex({x1, y1, 0}, {1, 1}, c), MakeVertex({at.x, y1, 0}, {0, 1}, c));
+}
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+#include "platform/frame_target.h"
+
+#include <algorithm>
+
+#include "engine/log/log.h"
+
+namespace platform {
+
+FrameTarget::~FrameTarget() {
+  Free();
+}
+
+void FrameTarget::Free() {
+  if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (msColor_) glDeleteRenderbuffers(1, &msColor_);
+  if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
+  if (color_) glDeleteRenderbuffers(1, &color_);
+  msFbo_ = fbo_ = msColor_ = msDepth_ = color_ = 0;
+  width_ = height_ = 0;
+}
+
+bool FrameTarget::Resize(int width, int height, int samples) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  samples = std::clamp(samples, 0, static_cast<int>(maxSamples));
+  if (width == width_ && height == height_ && samples == samples_ && msFbo_) return true;
+  Free();
+  width_ = width, height_ = height, samples_ = samples;
+  glGenRenderbuffers(1, &msColor_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  glGenRenderbuffers(1, &msDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+  glGenFramebuffers(1, &msFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glGenRenderbuffers(1, &color_);
+  glBindRenderbuffer(GL_RENDERBUFFER, color_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glGenFramebuffers(1, &fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+  ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) {
+    engine::Log::Error("Frame buffers of " + std::to_string(width) + "x" + std::to_string(height) +
+                       " refused by the GPU");
+    Free();
+  }
+  return ok;
+}
+
+void FrameTarget::Bind() {
+  glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+}
+
+void FrameTarget::ResolveToWindow() {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::vector<uint8_t> FrameTarget::ReadPixels(PixelRect r) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  std::vector<uint8_t> px(static_cast<size_t>(std::max(r.width, 0)) * std::max(r.height, 0) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  if (!px.empty()) glReadPixels(r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return px;
+}
+
+}  // namespace platform

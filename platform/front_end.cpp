@@ -1,0 +1,346 @@
+#include "platform/front_end.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <numeric>
+
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/platform/platform.h"
+#include "engine/ui/event_system.h"
+#include "platform/frame_target.h"
+#include "platform/key_map.h"
+#include "platform/png_writer.h"
+#include "platform/renderer.h"
+#include "platform/sound_device.h"
+
+namespace platform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// Taken while the program loads, before main: the start of "time to first frame".
+const Clock::time_point kLaunch = Clock::now();
+
+double MsSince(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+double NowMs() {
+  return MsSince(kLaunch);
+}
+
+bool DisplayExpected() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndOptions& options, std::string* error) {
+  auto fail = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return nullptr;
+  };
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const bool driverChosen = driver && *driver;
+  if (options.offscreen) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  } else if (!driverChosen && !DisplayExpected()) {
+    return fail(
+        "no display to open a window on (DISPLAY is not set): run it under xvfb-run (xvfb-run -s "
+        "\"-screen 0 1080x1920x24\" windlass) or render offscreen with SDL_VIDEODRIVER=offscreen "
+        "(windlass shot --out board.png)");
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    return fail(std::string("cannot start SDL video: ") + SDL_GetError() +
+                " (without a display use xvfb-run or SDL_VIDEODRIVER=offscreen)");
+
+  std::unique_ptr<FrontEnd> fe(new FrontEnd());
+  fe->options_ = options;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // frames are drawn into our own buffers
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+
+  int w = std::max(options.width, 1), h = std::max(options.height, 1);
+  if (!options.offscreen) {
+    // A window taller than the screen would hide the board's bottom: shrink it, 9:16 kept.
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h * 95 / 100) {
+      const double s = usable.h * 0.95 / h;
+      w = std::max(1, static_cast<int>(w * s));
+      h = std::max(1, static_cast<int>(h * s));
+    }
+  }
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= options.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
+  fe->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                 SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!fe->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(fe->window_, 90, 160);
+  fe->context_ = SDL_GL_CreateContext(fe->window_);
+  if (!fe->context_) return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+  SDL_GL_MakeCurrent(fe->window_, fe->context_);
+  if (!options.offscreen) SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  fe->renderer_ = std::make_unique<Renderer>();
+  if (!fe->renderer_->ok()) return fail("the OpenGL shaders did not build (see the log)");
+  fe->target_ = std::make_unique<FrameTarget>();
+  fe->UpdateView();
+  if (!fe->target_->Resize(fe->fbWidth_, fe->fbHeight_))
+    return fail("cannot allocate the frame buffers");
+  if (options.sound && !options.offscreen) fe->sound_ = std::make_unique<SoundDevice>();
+  return fe;
+}
+
+FrontEnd::~FrontEnd() {
+  if (world_) world_->SetRenderHook(nullptr);
+  sound_.reset();
+  target_.reset();
+  renderer_.reset();
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_AUDIO);
+}
+
+void FrontEnd::Attach(engine::World& world) {
+  world_ = &world;
+  world.SetRenderHook([this] { DrawHook(); });
+  world.device().SetScreen(view_.width, view_.height);
+}
+
+void FrontEnd::OnKey(engine::Key key, std::function<void()> action) {
+  keys_[key] = std::move(action);
+}
+
+void FrontEnd::UpdateView() {
+  if (options_.offscreen) {
+    fbWidth_ = std::max(options_.width, 1);
+    fbHeight_ = std::max(options_.height, 1);
+    view_ = {0, 0, fbWidth_, fbHeight_};
+  } else {
+    SDL_GL_GetDrawableSize(window_, &fbWidth_, &fbHeight_);
+    view_ = FitAspect(fbWidth_, fbHeight_);
+  }
+  if (world_) {
+    engine::Device& d = world_->device();
+    if (d.screenWidth != view_.width || d.screenHeight != view_.height)
+      d.SetScreen(view_.width, view_.height);
+  }
+}
+
+bool FrontEnd::PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+  return !quit_;
+}
+
+void FrontEnd::Pointer(PointerEvent::Kind kind, engine::Vec2 windowPoint, int pointerId) {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const bool held = kind != PointerEvent::Kind::Down && (pointerId == 0 ? mouseDown_ : true);
+  auto p = WindowToView(windowPoint, {static_cast<float>(ww), static_cast<float>(wh)},
+                        {static_cast<float>(fbWidth_), static_cast<float>(fbHeight_)}, view_, held);
+  if (!p) return;
+  PointerEvent ev{kind, *p, pointerId};
+  if (onPointer) onPointer(ev);
+  switch (kind) {
+    case PointerEvent::Kind::Down:
+      engine::EventSystem::QueuePointerDown(*p, pointerId);
+      break;
+    case PointerEvent::Kind::Move:
+      engine::EventSystem::QueuePointerMove(*p, pointerId);
+      break;
+    case PointerEvent::Kind::Up:
+      engine::EventSystem::QueuePointerUp(*p, pointerId);
+      break;
+  }
+}
+
+void FrontEnd::HandleEvent(const SDL_Event& e) {
+  using K = PointerEvent::Kind;
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
+        // A press must not outlive the window's focus, or the rope stays held.
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        Pointer(K::Up, {static_cast<float>(x), static_cast<float>(y)}, 0);
+        mouseDown_ = false;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_)
+        break;
+      {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        const engine::Vec2 wp{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+        // Presses in the letter-box bars are nobody's.
+        if (!WindowToView(wp, {static_cast<float>(ww), static_cast<float>(wh)},
+                          {static_cast<float>(fbWidth_), static_cast<float>(fbHeight_)}, view_,
+                          false))
+          break;
+        mouseDown_ = true;
+        Pointer(K::Down, wp, 0);
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      Pointer(K::Move, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, 0);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
+        break;
+      Pointer(K::Up, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, 0);
+      mouseDown_ = false;
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int ww = 0, wh = 0;
+      SDL_GetWindowSize(window_, &ww, &wh);
+      const engine::Vec2 wp{e.tfinger.x * ww, e.tfinger.y * wh};
+      const int64_t id = e.tfinger.fingerId;
+      if (e.type == SDL_FINGERDOWN) {
+        if (!WindowToView(wp, {static_cast<float>(ww), static_cast<float>(wh)},
+                          {static_cast<float>(fbWidth_), static_cast<float>(fbHeight_)}, view_,
+                          false))
+          break;
+        int pid = 1;  // the mouse is pointer 0
+        for (bool used = true; used; ++pid) {
+          used = false;
+          for (auto& [_, p] : fingers_) used |= p == pid;
+          if (!used) break;
+        }
+        fingers_[id] = pid;
+        Pointer(K::Down, wp, pid);
+        break;
+      }
+      auto it = fingers_.find(id);
+      if (it == fingers_.end()) break;
+      Pointer(e.type == SDL_FINGERUP ? K::Up : K::Move, wp, it->second);
+      if (e.type == SDL_FINGERUP) fingers_.erase(it);
+      break;
+    }
+    case SDL_KEYDOWN: {
+      if (e.key.repeat) break;
+      const engine::Key k = MapKey(e.key.keysym.sym);
+      if (k == engine::Key::F11 && !options_.offscreen) {
+        const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        break;
+      }
+      if (k == engine::Key::F12) {
+        screenshotPending_ = true;
+        break;
+      }
+      if (k == engine::Key::Unknown) break;
+      if (world_) engine::Input::QueueKey(k);
+      if (auto it = keys_.find(k); it != keys_.end() && it->second) it->second();
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void FrontEnd::DrawHook() {
+  const double t0 = NowMs();
+  target_->Bind();
+  renderer_->Draw(*world_, view_, fbWidth_, fbHeight_, lastDt_);
+  if (options_.showFps && !overlay_.empty()) renderer_->DrawOverlay(overlay_, view_);
+  if (measureGpu_) glFinish();
+  timing_.drawMs = NowMs() - t0;
+}
+
+void FrontEnd::Frame(float dt) {
+  if (!world_) return;
+  UpdateView();
+  target_->Resize(fbWidth_, fbHeight_);
+  lastDt_ = dt;
+  timing_.drawMs = 0;
+  const double t0 = NowMs();
+  world_->Step(dt);
+  timing_.updateMs = NowMs() - t0 - timing_.drawMs;
+  if (screenshotPending_) {
+    screenshotPending_ = false;
+    const std::string path = NextScreenshotPath();
+    if (!path.empty()) SaveScreenshot(path);
+  }
+  if (!options_.offscreen) {
+    target_->ResolveToWindow();
+    SDL_GL_SwapWindow(window_);
+  }
+  if (firstFrameMs_ < 0) {
+    firstFrameMs_ = NowMs();
+    engine::Log::Info("First frame drawn " + std::to_string(static_cast<int>(firstFrameMs_)) +
+                      " ms after launch");
+  }
+  if (sound_) sound_->Service();
+}
+
+void FrontEnd::Run() {
+  auto last = Clock::now();
+  while (PumpEvents()) {
+    const auto now = Clock::now();
+    // A long stall (window dragged, machine asleep) must not fling the ropes.
+    float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+    last = now;
+    Frame(dt);
+    if (options_.showFps) {
+      recentFrames_.push_back(static_cast<double>(dt) * 1000.0);
+      if (recentFrames_.size() > 30) recentFrames_.erase(recentFrames_.begin());
+      const double avg = std::accumulate(recentFrames_.begin(), recentFrames_.end(), 0.0) /
+                         static_cast<double>(recentFrames_.size());
+      char line[128];
+      std::snprintf(line, sizeof line, "%5.1f ms %3.0f fps  update %.1f  draw %.1f", avg,
+                    avg > 0 ? 1000.0 / avg : 0.0, timing_.updateMs, timing_.drawMs);
+      overlay_ = line;
+    }
+  }
+}
+
+std::vector<uint8_t> FrontEnd::ReadView(int* width, int* height) {
+  if (width) *width = view_.width;
+  if (height) *height = view_.height;
+  return target_->ReadPixels(view_);
+}
+
+bool FrontEnd::SaveScreenshot(const std::string& path) {
+  int w = 0, h = 0;
+  std::vector<uint8_t> px = ReadView(&w, &h);
+  if (!WritePng(path, px, w, h)) return false;
+  engine::Log::Info("Screenshot saved to " + path);
+  return true;
+}
+
+std::string FrontEnd::NextScreenshotPath() const {
+  const std::string dir = engine::Platform::UserPicturesDir();
+  if (dir.empty()) {
+    engine::Log::Error("Screenshot: no folder for pictures (no home folder)");
+    return {};
+  }
+  std::time_t t = std::time(nullptr);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
+  std::string base = dir + "/windlass-" + stamp;
+  std::string path = base + ".png";
+  for (int i = 2; SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb"); ++i) {
+    SDL_RWclose(f);
+    path = base + "-" + std::to_string(i) + ".png";
+  }
+  return path;
+}
+
+}  // namespace platform

@@ -1,0 +1,120 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input/input.h"
+#include "engine/math/vec.h"
+#include "platform/view_fit.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+class World;
+}
+
+namespace platform {
+
+class FrameTarget;
+class Renderer;
+class SoundDevice;
+
+struct FrontEndOptions {
+  int width = 540;  // window size (offscreen: the picture's size)
+  int height = 960;
+  // A hidden window whose frames are only read back (SDL's offscreen video driver unless
+  // SDL_VIDEODRIVER says otherwise).
+  bool offscreen = false;
+  bool vsync = true;
+  bool showFps = false;
+  bool sound = true;
+  std::string title = "Windlass";
+};
+
+// One pointer event as the front end hands it to the game (screen pixels, origin
+// bottom-left).
+struct PointerEvent {
+  enum class Kind { Down, Move, Up };
+  Kind kind = Kind::Down;
+  engine::Vec2 position;
+  int pointerId = 0;
+};
+
+// Where a frame's time went, in milliseconds.
+struct FrameTiming {
+  double updateMs = 0;  // World::Step without the drawing
+  double drawMs = 0;    // the render phase, until the GPU finished (when measured)
+};
+
+// The desktop window (or an offscreen surface), its OpenGL context and the frame loop: SDL
+// input goes to the engine's event system and key state, the world is stepped by real frame
+// time and drawn by the renderer in its render phase, sounds play on the audio device.
+class FrontEnd {
+ public:
+  // Null with a one-line reason in `error` when no window or OpenGL 3.3 context can be had.
+  static std::unique_ptr<FrontEnd> Open(const FrontEndOptions& options, std::string* error);
+  ~FrontEnd();
+
+  // Draws `world` from now on: sets its render hook and keeps its device's screen size
+  // equal to the view.
+  void Attach(engine::World& world);
+  // The host's own action for a key (pause, fail screen); runs between frames. F11
+  // (fullscreen) and F12 (screenshot) belong to the front end.
+  void OnKey(engine::Key key, std::function<void()> action);
+  // Sees every pointer event before the game gets it (recording).
+  std::function<void(const PointerEvent&)> onPointer;
+
+  // Handles pending window events; false once the window was asked to close.
+  bool PumpEvents();
+  // One frame: steps the world by dt (drawing inside its render phase) and shows it.
+  void Frame(float dt);
+  // Frames at the display's pace until the window closes.
+  void Run();
+
+  // The view as the last frame drew it, as a PNG; logs the path.
+  bool SaveScreenshot(const std::string& path);
+  std::vector<uint8_t> ReadView(int* width, int* height);
+
+  // With GPU finishing inside the measured draw time (a little slower, honest figures).
+  void SetMeasureGpu(bool on) { measureGpu_ = on; }
+  const FrameTiming& lastTiming() const { return timing_; }
+  PixelRect view() const { return view_; }
+  Renderer& renderer() { return *renderer_; }
+  // Milliseconds from process start to the first drawn frame; negative before it.
+  double firstFrameMs() const { return firstFrameMs_; }
+
+ private:
+  FrontEnd() = default;
+  void HandleEvent(const SDL_Event& e);
+  void UpdateView();
+  void Pointer(PointerEvent::Kind kind, engine::Vec2 windowPoint, int pointerId);
+  void DrawHook();
+  std::string NextScreenshotPath() const;
+
+  FrontEndOptions options_;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<FrameTarget> target_;
+  std::unique_ptr<SoundDevice> sound_;
+  engine::World* world_ = nullptr;
+  std::map<engine::Key, std::function<void()>> keys_;
+  PixelRect view_;
+  int fbWidth_ = 0, fbHeight_ = 0;
+  bool quit_ = false;
+  bool mouseDown_ = false;
+  std::map<int64_t, int> fingers_;  // SDL finger id -> pointer id
+  bool screenshotPending_ = false;
+  bool measureGpu_ = false;
+  float lastDt_ = 0;
+  FrameTiming timing_;
+  double drawStart_ = 0;
+  double firstFrameMs_ = -1;
+  std::vector<double> recentFrames_;  // ms, for the overlay
+  std::string overlay_;
+};
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#include "platform/gl_program.h"
+
+#include <vector>
+
+#include "engine/log/log.h"
+
+namespace platform {
+
+namespace {
+
+GLuint Compile(GLenum kind, const char* source, const std::string& name) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> text(static_cast<size_t>(len) + 1);
+    glGetShaderInfoLog(s, len, nullptr, text.data());
+    engine::Log::Error("Shader " + name + ": " + text.data());
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+}  // namespace
+
+GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, const std::string& name) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, name + " (vertex)");
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, name + " (fragment)");
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> text(static_cast<size_t>(len) + 1);
+    glGetProgramInfoLog(p, len, nullptr, text.data());
+    engine::Log::Error("Shader " + name + ": " + text.data());
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+}  // namespace platform

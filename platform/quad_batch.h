@@ -1,0 +1,53 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <vector>
+
+#include "engine/math/color.h"
+#include "engine/math/mat4.h"
+#include "engine/math/vec.h"
+
+namespace platform {
+
+struct BatchVertex {
+  float x, y, z;
+  float u, v;
+  float r, g, b, a;
+};
+
+inline BatchVertex MakeVertex(engine::Vec3 p, engine::Vec2 uv, engine::Color c) {
+  return {p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a};
+}
+
+// Unlit, textured, vertex-coloured triangles collected on the CPU and drawn in as few calls
+// as the texture changes allow: sprites, particles, lines and the UI.
+class QuadBatch {
+ public:
+  QuadBatch();
+  QuadBatch(const QuadBatch&) = delete;
+  QuadBatch& operator=(const QuadBatch&) = delete;
+  ~QuadBatch();
+
+  bool ok() const { return program_ != 0; }
+  // Starts a run of drawing with this transform (flushing what is pending).
+  void Begin(const engine::Mat4& mvp);
+  // Later triangles use this texture (flushing first when it changes).
+  void SetTexture(GLuint texture);
+  void Triangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c);
+  // Corners in order around the quad.
+  void Quad(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c, const BatchVertex& d);
+  void Flush();
+  int drawCalls() const { return drawCalls_; }
+  void ResetStats() { drawCalls_ = 0; }
+
+ private:
+  GLuint program_ = 0, vao_ = 0, vbo_ = 0;
+  GLint uMvp_ = -1, uTex_ = -1;
+  size_t capacity_ = 0;  // bytes
+  std::vector<BatchVertex> vertices_;
+  GLuint texture_ = 0;
+  engine::Mat4 mvp_;
+  int drawCalls_ = 0;
+};
+
+}  // namespace platform

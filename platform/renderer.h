@@ -1,0 +1,93 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/math/color.h"
+#include "engine/math/mat4.h"
+#include "engine/math/vec.h"
+#include "platform/mesh_cache.h"
+#include "platform/quad_batch.h"
+#include "platform/text_cache.h"
+#include "platform/texture_cache.h"
+#include "platform/view_fit.h"
+
+namespace engine {
+class Button;
+class Camera;
+class Graphic;
+class Image;
+class Material;
+class Text;
+class World;
+}  // namespace engine
+
+namespace platform {
+
+// The one directional light, with the ambient and specular terms of the shading.
+struct Light {
+  engine::Vec3 direction{0.3f, 0.5f, -0.8f};  // the way the light travels
+  engine::Color color = engine::Color::White();
+  float intensity = 1;
+  engine::Color ambient{0.42f, 0.44f, 0.5f, 1};
+  float specular = 0.45f;
+  float shininess = 40;
+};
+
+struct DrawStats {
+  int meshDraws = 0;
+  int batchDraws = 0;
+  int graphics = 0;
+};
+
+// Draws what the engine holds, nothing game-specific: the main camera's view of every
+// active mesh, sprite, line and particle renderer, then every canvas graphic on top in
+// drawing order. Needs a current OpenGL 3.3 core context for its whole life.
+class Renderer {
+ public:
+  Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+  ~Renderer();
+
+  bool ok() const { return meshProgram_ != 0 && batch_.ok(); }
+
+  Light light;
+  engine::Color background{0.1f, 0.11f, 0.14f, 1};
+
+  // Draws into the bound framebuffer (fbWidth x fbHeight) inside `view`; the rest of the
+  // framebuffer (the letter-box bars) is cleared black. realDt blends button tints.
+  void Draw(engine::World& world, PixelRect view, int fbWidth, int fbHeight, float realDt);
+  // One line of text in the top-left corner of the view (the frame-time overlay).
+  void DrawOverlay(const std::string& text, PixelRect view);
+
+  MeshCache& meshes() { return meshes_; }
+  const DrawStats& stats() const { return stats_; }
+
+ private:
+  struct Item;
+  void DrawScene(engine::World& world, PixelRect view);
+  void DrawMeshItem(const Item& item, const engine::Mat4& viewProj, engine::Vec3 cameraPos);
+  void DrawBatchedItem(const Item& item, const engine::Camera& camera);
+  void DrawCanvas(engine::World& world, PixelRect view, float realDt);
+  void DrawImage(const engine::Image& image, engine::Color color);
+  void DrawText(const engine::Text& text, engine::Color color);
+  void UseBlend(bool on);
+
+  GLuint meshProgram_ = 0;
+  struct {
+    GLint model, viewProj, normalMat, color, emission, lightDir, lightColor, ambient, specular,
+        shininess, cameraPos, tex, useTex;
+  } u_{};
+  MeshCache meshes_;
+  TextureCache textures_;
+  TextCache texts_;
+  QuadBatch batch_;
+  std::unordered_map<const engine::Button*, engine::Color> tints_;
+  int64_t frame_ = 0;
+  DrawStats stats_;
+};
+
+}  // namespace platform

@@ -1,0 +1,280 @@
+// The 3D part of a frame: the main camera's view of meshes, sprites, lines and particles.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/camera/camera.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/gfx/line_renderer.h"
+#include "engine/gfx/mesh_filter.h"
+#include "engine/gfx/particle_system.h"
+#include "engine/gfx/renderer.h"
+#include "engine/gfx/sprite_renderer.h"
+#include "platform/render_item.h"
+
+namespace platform {
+
+namespace {
+
+using engine::Color;
+using engine::Mat4;
+using engine::Vec2;
+using engine::Vec3;
+
+const engine::Material& DefaultMaterial() {
+  static const engine::Material m;
+  return m;
+}
+
+Color Mul(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+bool IsTransparent(const engine::Material& m) {
+  return m.transparent || m.renderQueue >= 2500 || m.color.a < 0.999f;
+}
+
+// Upper-left 3x3 of the inverse transpose, for normals under non-uniform scale.
+void NormalMatrix(const Mat4& model, float out[9]) {
+  Mat4 it = model.Inverse().Transposed();
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r) out[c * 3 + r] = it.at(r, c);
+}
+
+// Nine-patch split of one axis: positions and texture coordinates at the four cuts.
+struct Cuts {
+  float pos[4];
+  float uv[4];
+};
+Cuts SliceAxis(float lo, float hi, float borderLo, float borderHi, float texLo, float texHi) {
+  float len = hi - lo;
+  float sum = borderLo + borderHi;
+  if (sum > len && sum > 0) {  // too small for both borders: shrink them together
+    borderLo *= len / sum;
+    borderHi *= len / sum;
+  }
+  return {{lo, lo + borderLo, hi - borderHi, hi}, {0, texLo, 1 - texHi, 1}};
+}
+
+}  // namespace
+
+void Renderer::DrawScene(engine::World& world, PixelRect view) {
+  engine::Camera* camera = engine::Camera::Main();
+  if (!camera) return;
+  const Mat4 viewProj = camera->projectionMatrix() * camera->viewMatrix();
+  const Vec3 camPos = camera->transform()->position();
+  const Vec3 camFwd = camera->transform()->forward() * -1.0f;  // it looks down its own -z
+  (void)view;
+
+  std::vector<Item> items;
+  size_t order = 0;
+  auto distanceOf = [&](const Mat4& m) {
+    Vec3 p{m.at(0, 3), m.at(1, 3), m.at(2, 3)};
+    return Vec3::Dot(p - camPos, camFwd);
+  };
+  for (engine::GameObject* obj : world.AllObjects()) {
+    if (!obj->activeInHierarchy()) continue;
+    for (const auto& comp : obj->components()) {
+      auto* r = dynamic_cast<engine::Renderer*>(comp.get());
+      if (!r || !r->enabled()) continue;
+      Item base;
+      base.renderer = r;
+      base.order = order++;
+      base.sortingOrder = r->sortingOrder;
+      base.model = obj->transform()->localToWorldMatrix();
+      base.distance = distanceOf(base.model);
+      const engine::Material* first = r->sharedMaterial().get();
+      if (dynamic_cast<engine::MeshRenderer*>(r)) {
+        auto* filter = obj->GetComponent<engine::MeshFilter>();
+        if (!filter) continue;
+        const GpuMesh* gm = meshes_.Get(filter->sharedMesh, frame_);
+        if (!gm) continue;
+        for (size_t s = 0; s < gm->subMeshes.size(); ++s) {
+          if (gm->subMeshes[s].count == 0) continue;
+          Item it = base;
+          it.kind = Item::Kind::Mesh;
+          it.mesh = gm;
+          it.subMesh = static_cast<int>(s);
+          // Fewer materials than sub-meshes: the last one covers the rest.
+          const auto& mats = r->sharedMaterials;
+          const engine::Material* m =
+              mats.empty() ? nullptr : mats[std::min(s, mats.size() - 1)].get();
+          it.material = m ? m : &DefaultMaterial();
+          it.queue = it.material->renderQueue;
+          it.transparent = IsTransparent(*it.material);
+          items.push_back(it);
+        }
+        continue;
+      }
+      Item it = base;
+      it.material = first;
+      it.queue = first ? std::max(first->renderQueue, 2500) : 3000;
+      it.transparent = true;
+      if (auto* sr = dynamic_cast<engine::SpriteRenderer*>(r)) {
+        if (!sr->sprite) continue;
+        it.kind = Item::Kind::Sprite;
+      } else if (auto* lr = dynamic_cast<engine::LineRenderer*>(r)) {
+        if (lr->positionCount() < 2) continue;
+        it.kind = Item::Kind::Line;
+      } else if (dynamic_cast<engine::ParticleSystemRenderer*>(r)) {
+        auto* ps = obj->GetComponent<engine::ParticleSystem>();
+        if (!ps || ps->particleCount() == 0) continue;
+        it.kind = Item::Kind::Particles;
+      } else {
+        continue;
+      }
+      items.push_back(it);
+    }
+  }
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.transparent != b.transparent) return !a.transparent;
+    if (!a.transparent) return a.order < b.order;
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    return a.distance > b.distance;
+  });
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  bool batching = false;
+  for (const Item& it : items) {
+    if (it.kind == Item::Kind::Mesh) {
+      if (batching) batch_.Flush();
+      batching = false;
+      UseBlend(it.transparent);
+      glDepthMask(it.transparent ? GL_FALSE : GL_TRUE);
+      DrawMeshItem(it, viewProj, camPos);
+    } else {
+      if (!batching) {
+        UseBlend(true);
+        glDepthMask(GL_FALSE);
+        batch_.Begin(viewProj);
+        batching = true;
+      }
+      DrawBatchedItem(it, *camera);
+    }
+  }
+  batch_.Flush();
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+}
+
+void Renderer::DrawMeshItem(const Item& it, const Mat4& viewProj, Vec3 cameraPos) {
+  const engine::Material& m = *it.material;
+  glUseProgram(meshProgram_);
+  glUniformMatrix4fv(u_.model, 1, GL_FALSE, it.model.m);
+  glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, viewProj.m);
+  float nm[9];
+  NormalMatrix(it.model, nm);
+  glUniformMatrix3fv(u_.normalMat, 1, GL_FALSE, nm);
+  glUniform4f(u_.color, m.color.r, m.color.g, m.color.b, m.color.a);
+  glUniform3f(u_.emission, m.emission.r, m.emission.g, m.emission.b);
+  Vec3 l = light.direction.Normalized();
+  if (l == Vec3{}) l = {0, 0, -1};
+  glUniform3f(u_.lightDir, l.x, l.y, l.z);
+  glUniform3f(u_.lightColor, light.color.r * light.intensity, light.color.g * light.intensity,
+              light.color.b * light.intensity);
+  glUniform3f(u_.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
+  glUniform1f(u_.specular, light.specular);
+  glUniform1f(u_.shininess, light.shininess);
+  glUniform3f(u_.cameraPos, cameraPos.x, cameraPos.y, cameraPos.z);
+  glUniform1i(u_.tex, 0);
+  glActiveTexture(GL_TEXTURE0);
+  const bool textured = !m.texture.empty();
+  glBindTexture(GL_TEXTURE_2D, textured ? textures_.Get(m.texture).id : textures_.White().id);
+  glUniform1i(u_.useTex, textured ? 1 : 0);
+  const GpuMesh::Range& r = it.mesh->subMeshes[static_cast<size_t>(it.subMesh)];
+  glBindVertexArray(it.mesh->vao);
+  glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(r.first * sizeof(uint32_t)));
+  glBindVertexArray(0);
+  ++stats_.meshDraws;
+}
+
+void Renderer::DrawBatchedItem(const Item& it, const engine::Camera& camera) {
+  const engine::Material* mat = it.material;
+  const Color matColor = mat ? mat->color : Color::White();
+  const std::string& matTexture = mat ? mat->texture : std::string();
+  auto world = [&](Vec3 local) { return it.model.MultiplyPoint(local); };
+
+  if (it.kind == Item::Kind::Sprite) {
+    auto* sr = static_cast<engine::SpriteRenderer*>(it.renderer);
+    const engine::Sprite& sp = *sr->sprite;
+    const Texture& tex = textures_.Get(sp.texture);
+    batch_.SetTexture(tex.id);
+    const Color c = Mul(sr->color, matColor);
+    const float w = sr->size.x, h = sr->size.y;
+    const float x0 = -sp.pivot.x * w, y0 = -sp.pivot.y * h;
+    Cuts cx{{x0, x0, x0 + w, x0 + w}, {0, 0, 1, 1}};
+    Cuts cy{{y0, y0, y0 + h, y0 + h}, {0, 0, 1, 1}};
+    if (sr->drawMode == engine::SpriteDrawMode::Sliced && sp.width > 0 && sp.height > 0 &&
+        sp.pixelsPerUnit > 0) {
+      const float ppu = sp.pixelsPerUnit;
+      cx = SliceAxis(x0, x0 + w, sp.border.left / ppu, sp.border.right / ppu,
+                     sp.border.left / sp.width, sp.border.right / sp.width);
+      cy = SliceAxis(y0, y0 + h, sp.border.bottom / ppu, sp.border.top / ppu,
+                     sp.border.bottom / sp.height, sp.border.top / sp.height);
+    }
+    for (int j = 0; j < 3; ++j) {
+      for (int i = 0; i < 3; ++i) {
+        if (cx.pos[i + 1] <= cx.pos[i] || cy.pos[j + 1] <= cy.pos[j]) continue;
+        auto u = [&](int k) { return sr->flipX ? 1 - cx.uv[k] : cx.uv[k]; };
+        auto v = [&](int k) { return sr->flipY ? 1 - cy.uv[k] : cy.uv[k]; };
+        batch_.Quad(MakeVertex(world({cx.pos[i], cy.pos[j], 0}), {u(i), v(j)}, c),
+                    MakeVertex(world({cx.pos[i + 1], cy.pos[j], 0}), {u(i + 1), v(j)}, c),
+                    MakeVertex(world({cx.pos[i + 1], cy.pos[j + 1], 0}), {u(i + 1), v(j + 1)}, c),
+                    MakeVertex(world({cx.pos[i], cy.pos[j + 1], 0}), {u(i), v(j + 1)}, c));
+      }
+    }
+    return;
+  }
+
+  batch_.SetTexture(textures_.Get(matTexture).id);
+  if (it.kind == Item::Kind::Particles) {
+    auto* ps = it.renderer->gameObject()->GetComponent<engine::ParticleSystem>();
+    const bool local = ps->simulationSpace == engine::ParticleSimulationSpace::Local;
+    const Vec3 right = camera.transform()->right();
+    const Vec3 up = camera.transform()->up();
+    for (const engine::Particle& p : ps->particles()) {
+      const Vec3 centre = local ? world(p.position) : p.position;
+      const Vec3 rx = right * (p.size * 0.5f), uy = up * (p.size * 0.5f);
+      const Color c = Mul(p.color, matColor);
+      batch_.Quad(MakeVertex(centre - rx - uy, {0, 0}, c), MakeVertex(centre + rx - uy, {1, 0}, c),
+                  MakeVertex(centre + rx + uy, {1, 1}, c), MakeVertex(centre - rx + uy, {0, 1}, c));
+    }
+    return;
+  }
+
+  // A strip facing the camera, widths and colours blended along its length.
+  auto* lr = static_cast<engine::LineRenderer*>(it.renderer);
+  const int n = lr->positionCount();
+  std::vector<Vec3> pts(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i)
+    pts[i] = lr->useWorldSpace ? lr->positions()[i] : world(lr->positions()[i]);
+  if (lr->loop && n > 2) pts.push_back(pts.front());
+  const size_t m = pts.size();
+  std::vector<float> along(m, 0);
+  for (size_t i = 1; i < m; ++i) along[i] = along[i - 1] + Vec3::Distance(pts[i], pts[i - 1]);
+  const float total = along.back() > 0 ? along.back() : 1;
+  const Vec3 camPos = camera.transform()->position();
+  Vec3 prevL, prevR;
+  Color prevC;
+  float prevU = 0;
+  for (size_t i = 0; i < m; ++i) {
+    const Vec3 a = pts[i > 0 ? i - 1 : i], b = pts[i + 1 < m ? i + 1 : i];
+    const Vec3 dir = (b - a).Normalized();
+    Vec3 side = Vec3::Cross(dir, (camPos - pts[i]).Normalized()).Normalized();
+    const float t = along[i] / total;
+    side = side * (lr->WidthAt(t) * 0.5f);
+    const Color c = Mul(Color::Lerp(lr->startColor, lr->endColor, t), matColor);
+    const Vec3 L = pts[i] + side, R = pts[i] - side;
+    if (i > 0)
+      batch_.Quad(MakeVertex(prevL, {prevU, 1}, prevC), MakeVertex(prevR, {prevU, 0}, prevC),
+                  MakeVertex(R, {t, 0}, c), MakeVertex(L, {t, 1}, c));
+    prevL = L, prevR = R, prevC = c, prevU = t;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#include "platform/sound_device.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/audio/audio.h"
+#include "engine/log/log.h"
+
+namespace platform {
+
+SoundDevice::SoundDevice() {
+  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    engine::Log::Info(std::string("Sound: no audio output (") + SDL_GetError() +
+                      "), playing silent");
+    return;
+  }
+  SDL_AudioSpec want{}, have{};
+  want.freq = 44100;
+  want.format = AUDIO_F32SYS;
+  want.channels = 1;
+  want.samples = 512;
+  want.callback = &SoundDevice::Callback;
+  want.userdata = this;
+  mixer_ = std::make_unique<SoundMixer>(SynthesiseSounds(want.freq));
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (!device_) {
+    engine::Log::Info(std::string("Sound: no audio output (") + SDL_GetError() +
+                      "), playing silent");
+    return;
+  }
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+SoundDevice::~SoundDevice() {
+  if (device_) SDL_CloseAudioDevice(device_);
+}
+
+void SoundDevice::Callback(void* self, uint8_t* stream, int len) {
+  auto* s = static_cast<SoundDevice*>(self);
+  s->mixer_->Mix(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float)));
+}
+
+void SoundDevice::Service() {
+  std::vector<engine::SoundRequest> requests = engine::Audio::DrainRequests();
+  if (!device_) return;
+  const bool muted = engine::Audio::MasterVolume() <= 0;
+  if (requests.empty() && !muted) return;
+  SDL_LockAudioDevice(device_);
+  if (muted)
+    mixer_->StopAll();
+  else
+    for (const auto& r : requests) mixer_->Play(r.name, r.volume);
+  SDL_UnlockAudioDevice(device_);
+}
+
+}  // namespace platform

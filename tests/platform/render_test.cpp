@@ -1,0 +1,200 @@
+// Draws small scenes built here through the real OpenGL path (SDL's offscreen driver) and
+// checks the pixels that come back.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/camera/camera.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/gfx/material.h"
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/mesh_filter.h"
+#include "engine/gfx/renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "platform/front_end.h"
+#include "platform/renderer.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec3;
+
+constexpr int kW = 90, kH = 160;
+
+engine::MeshRef Square(float half) {
+  auto m = std::make_shared<engine::Mesh>();
+  m->vertices = {{-half, -half, 0}, {half, -half, 0}, {half, half, 0}, {-half, half, 0}};
+  m->normals.assign(4, {0, 0, 1});
+  m->subMeshes = {{0, 1, 2, 0, 2, 3}};
+  return m;
+}
+
+GameObject* MeshObject(const char* name, Vec3 at, engine::MeshRef mesh, Color color) {
+  GameObject* o = GameObject::Create(name);
+  o->transform()->SetPosition(at);
+  o->AddComponent<engine::MeshFilter>()->SetMesh(std::move(mesh));
+  auto mat = std::make_shared<engine::Material>();
+  mat->color = color;
+  o->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(mat);
+  return o;
+}
+
+struct Pixel {
+  int r, g, b;
+};
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::FrontEndOptions o;
+    o.offscreen = true;
+    o.width = kW;
+    o.height = kH;
+    std::string why;
+    fe_ = platform::FrontEnd::Open(o, &why);
+    if (!fe_) GTEST_SKIP() << "no OpenGL context could be created: " << why;
+    fe_->Attach(world_);
+    // Plain light straight down the view so colours come back predictable.
+    fe_->renderer().light.direction = {0, 0, -1};
+    fe_->renderer().light.color = Color::White();
+    fe_->renderer().light.ambient = Color::Black();
+    fe_->renderer().light.specular = 0;
+    fe_->renderer().background = {0.1f, 0.1f, 0.1f, 1};
+    GameObject* cam = GameObject::Create("Camera");
+    cam->transform()->SetPosition({0, 0, 10});
+    cam->AddComponent<engine::Camera>()->fieldOfView = 60;
+  }
+  void TearDown() override { fe_.reset(); }
+
+  void Draw() {
+    fe_->Frame(1.0f / 60);
+    int w = 0, h = 0;
+    pixels_ = fe_->ReadView(&w, &h);
+    ASSERT_EQ(w, kW);
+    ASSERT_EQ(h, kH);
+  }
+  // (x, y) from the bottom-left.
+  Pixel At(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * kW + x) * 4;
+    return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+  }
+  int Count(bool (*match)(Pixel)) const {
+    int n = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) n += match(At(x, y));
+    return n;
+  }
+
+  engine::World world_;
+  std::unique_ptr<platform::FrontEnd> fe_;
+  std::vector<uint8_t> pixels_;
+};
+
+bool Reddish(Pixel p) {
+  return p.r > 180 && p.g < 60 && p.b < 60;
+}
+bool Bluish(Pixel p) {
+  return p.b > 180 && p.r < 60 && p.g < 60;
+}
+bool Greenish(Pixel p) {
+  return p.g > 180 && p.r < 60 && p.b < 60;
+}
+
+TEST_F(RenderTest, TwoColouredMeshesAppearWhereTheirObjectsStand) {
+  MeshObject("Red", {-1.5f, 2, 0}, Square(1), Color::Red());
+  MeshObject("Blue", {1.5f, -2, 0}, Square(1), {0, 0, 1, 1});
+  Draw();
+  EXPECT_GT(Count(Reddish), 100);
+  EXPECT_GT(Count(Bluish), 100);
+  // Red stands upper left, blue lower right (screen y grows upwards).
+  EXPECT_TRUE(Reddish(At(kW / 4, kH * 5 / 8)));
+  EXPECT_TRUE(Bluish(At(kW * 3 / 4, kH * 3 / 8)));
+  // The rest is the background, so the picture is not one flat colour.
+  const Pixel corner = At(1, 1);
+  EXPECT_NEAR(corner.r, 26, 3);
+  EXPECT_NEAR(corner.b, 26, 3);
+}
+
+TEST_F(RenderTest, NearerMeshHidesFartherOneWhateverTheCreationOrder) {
+  MeshObject("Near", {0, 0, 1}, Square(1), {0, 1, 0, 1});
+  MeshObject("Far", {0, 0, 0}, Square(2), Color::Red());
+  Draw();
+  EXPECT_TRUE(Greenish(At(kW / 2, kH / 2)));
+  EXPECT_GT(Count(Reddish), 50);  // the far one still shows around it
+}
+
+TEST_F(RenderTest, ChangedMeshIsDrawnAnewFromTheSameBuffers) {
+  GameObject* o = MeshObject("Moving", {0, 0, 0}, Square(0.5f), Color::Red());
+  Draw();
+  ASSERT_TRUE(Reddish(At(kW / 2, kH / 2)));
+  const uint64_t allocations = fe_->renderer().meshes().allocations();
+
+  // Shift the same mesh right without growing it, as a rope tube rebuilt each frame does.
+  engine::MeshRef mesh = o->GetComponent<engine::MeshFilter>()->sharedMesh;
+  for (auto& v : mesh->vertices) v.x += 3;
+  mesh->MarkChanged();
+  Draw();
+  EXPECT_FALSE(Reddish(At(kW / 2, kH / 2)));
+  EXPECT_GT(Count(Reddish), 30);
+  EXPECT_EQ(fe_->renderer().meshes().allocations(), allocations);
+
+  // A content change without a version bump is not uploaded: the front end trusts it.
+  for (auto& v : mesh->vertices) v.x -= 3;
+  Draw();
+  EXPECT_FALSE(Reddish(At(kW / 2, kH / 2)));
+}
+
+TEST_F(RenderTest, CanvasImagesDrawOverTheSceneAndFillLeavesTheRestUncovered) {
+  MeshObject("Red", {0, 0, 0}, Square(10), Color::Red());  // fills the whole view
+  GameObject* canvasObj = GameObject::Create("Canvas");
+  auto* canvas = canvasObj->AddComponent<engine::Canvas>();
+  canvas->referenceResolution = {static_cast<float>(kW), static_cast<float>(kH)};
+  canvasObj->AddComponent<engine::RectTransform>();
+  GameObject* bar = GameObject::Create("Bar", canvasObj->transform());
+  auto* rt = bar->AddComponent<engine::RectTransform>();
+  rt->SetAnchors({0, 0}, {1, 0});
+  rt->SetPivot({0.5f, 0});
+  rt->SetSizeDelta({0, 40});
+  auto* img = bar->AddComponent<engine::Image>();
+  img->color = {0, 1, 0, 1};
+  img->type = engine::Image::Type::Filled;
+  img->fillMethod = engine::Image::FillMethod::Horizontal;
+  img->SetFillAmount(0.5f);
+  Draw();
+  EXPECT_TRUE(Greenish(At(kW / 4, 20)));     // filled half of the bar
+  EXPECT_TRUE(Reddish(At(kW * 3 / 4, 20)));  // unfilled half shows the scene
+  EXPECT_TRUE(Reddish(At(kW / 2, kH * 3 / 4)));
+}
+
+TEST_F(RenderTest, TextLeavesGlyphsInsideItsRectangle) {
+  GameObject* canvasObj = GameObject::Create("Canvas");
+  auto* canvas = canvasObj->AddComponent<engine::Canvas>();
+  canvas->referenceResolution = {static_cast<float>(kW), static_cast<float>(kH)};
+  canvasObj->AddComponent<engine::RectTransform>();
+  GameObject* label = GameObject::Create("Label", canvasObj->transform());
+  auto* rt = label->AddComponent<engine::RectTransform>();
+  rt->SetSizeDelta({80, 40});
+  auto* text = label->AddComponent<engine::Text>();
+  text->text = "88";
+  text->fontSize = 30;
+  text->color = {1, 1, 0, 1};
+  text->alignment = engine::TextAnchor::MiddleCenter;
+  Draw();
+  auto yellow = [](Pixel p) { return p.r > 150 && p.g > 150 && p.b < 80; };
+  int inside = 0, outside = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const bool in = x >= 5 && x < 85 && y >= 60 && y < 100;
+      (in ? inside : outside) += yellow(At(x, y));
+    }
+  EXPECT_GT(inside, 40);
+  EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
