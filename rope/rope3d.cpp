@@ -8,6 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/gfx/line_renderer.h"
+#include "engine/gfx/loaders.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/renderer.h"
 #include "engine/physics/collider2d.h"
@@ -462,6 +463,7 @@ void Rope3D::OnEnterSocket(Vec3 worldPos) {
 }
 
 namespace {
-// Boards come from assets/Stage/ whenever ropes are part of the program.
-const bool g_stageLoader = (board::RegisterStageLoader(), true);
+// Boards come from assets/Stage/ whenever ropes are part of the program, and pins load
+// their emission materials through the gfx loaders.
+const bool g_stageLoader = (engine::RegisterGfxLoaders(), board::RegisterStageLoader(), true);
 }  // namespace

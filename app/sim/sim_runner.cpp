@@ -60,6 +60,7 @@ class Runner {
       sdk::AdSimulator::Get().SetBehaviour(
           sdk::ParseAdBehaviour(*script_.ads, sdk::AdSimulator::Get().behaviour()));
 
+    if (options.onWorld) options.onWorld(world_);
     app::MainSceneOptions scene;
     scene.loadStage = [this](const std::string& path, std::string* fault) {
       return boards_.Load(path, fault);
@@ -67,6 +68,10 @@ class Runner {
     boards_.SetOverride(script_.board);
     scene_ = app::BuildMainScene(scene);
     if (script_.remote) sdk::GameAnalytics::Get().SetRemoteSettings(*script_.remote);
+  }
+
+  void End(const RunOptions& options) {
+    if (options.onEnd) options.onEnd(world_, scene_);
   }
 
   void Do(const Frames& s) { Step(s.count); }
@@ -187,6 +192,7 @@ int Run(const Script& script, const RunOptions& options, std::ostream& out, std:
       return 2;
     }
   }
+  runner.End(options);
   return 0;
 }
 

@@ -1,13 +1,25 @@
 #pragma once
+#include <functional>
 #include <ostream>
 #include <string>
 
 #include "app/sim/sim_script.h"
 
+namespace app {
+struct MainScene;
+}
+namespace engine {
+class World;
+}
+
 namespace sim {
 
 struct RunOptions {
   std::string prefsPath;  // empty: a fresh store in memory
+  // For a front end: called once the world's device and prefs are set, before the scene is
+  // built (to attach its drawing), and after the last step, with the world still alive.
+  std::function<void(engine::World&)> onWorld;
+  std::function<void(engine::World&, const app::MainScene&)> onEnd;
 };
 
 // Runs the script on the main scene, writing one JSON line per dump to `out`. Returns 0,
