@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "rope/board_data.h"
+
+// The layout rules of a shipped board, beyond what the file parser refuses: everything on the
+// ground and in the portrait view, pieces clear of each other, knobs free to move at the start.
+namespace levels {
+
+// The view a board must fit when it sets no camera of its own.
+inline constexpr float kViewHalfWidth = 3.0f;
+inline constexpr float kViewHalfHeight = 5.3f;
+
+// One message per fault, empty for a sound layout.
+std::vector<std::string> CheckLayout(const board::BoardData& b);
+
+// Two colours a player with red-green colour blindness could mistake for each other.
+bool ConfusableColours(engine::Color a, engine::Color b);
+
+}  // namespace levels

@@ -1,0 +1,99 @@
+#include "app/levels/play.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/sim/sim_runner.h"
+#include "app/sim/sim_script.h"
+
+namespace levels {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kLevel = 1;         // the stored level the board is played as
+constexpr float kStride = 0.15f;  // units per drag frame, a steady finger
+
+// A simulator script in its file form, so the play goes through the same checks as QA's.
+json Base(const std::string& file) {
+  return {{"board", file},
+          {"prefs", {{"LevelNum", kLevel}, {"VibratorEnable", false}}},
+          {"steps", json::array({{{"frames", 2}}, {{"dump", "start"}}})}};
+}
+
+json Point(engine::Vec2 p) {
+  return json::array({p.x, p.y});
+}
+
+Played Run(json text) {
+  text["steps"].push_back({{"frames", 30}});
+  text["steps"].push_back({{"dump", "end"}});
+  Played p;
+  std::string error;
+  const auto script = sim::ParseScript(text.dump(), &error);
+  if (!script) {
+    p.fault = error;
+    return p;
+  }
+  std::ostringstream out, err;
+  if (sim::Run(*script, {}, out, err) != 0) {
+    p.fault = err.str();
+    while (!p.fault.empty() && p.fault.back() == '\n') p.fault.pop_back();
+    return p;
+  }
+  std::istringstream lines(out.str());
+  std::vector<json> dumps;
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty()) dumps.push_back(json::parse(line, nullptr, false));
+  if (dumps.size() != 2 || dumps[0].is_discarded() || dumps[1].is_discarded()) {
+    p.fault = "the simulator's dumps could not be read";
+    return p;
+  }
+  auto won = [](const json& d) {
+    return d.value("state", "") == "Result" && d.value("levelNum", 0) > kLevel;
+  };
+  p.startState = dumps[0].value("state", "");
+  p.wonAtStart = won(dumps[0]);
+  p.won = won(dumps[1]);
+  for (const json& r : dumps[1]["ropes"]) {
+    RopeEnd e;
+    e.hole = r.value("hole", "");
+    e.complete = r.value("complete", false);
+    e.valid = r.value("valid", false);
+    e.obstacle = r.value("hasObstacle", false);
+    e.cross = r.value("cross", false);
+    e.windings = r.contains("windings") ? static_cast<int>(r["windings"].size()) : 0;
+    p.ropes.push_back(e);
+  }
+  return p;
+}
+
+}  // namespace
+
+Played PlaySolution(const std::string& file) {
+  json s = Base(file);
+  s["steps"].push_back({{"solve", true}});
+  return Run(std::move(s));
+}
+
+Played PlayStraight(const std::string& file, const board::BoardData& b) {
+  json s = Base(file);
+  json& steps = s["steps"];
+  for (const board::HoleDef& h : b.holes) {
+    const engine::Vec2 knob = h.knob + h.initOffset;
+    const float d = engine::Vec2::Distance(knob, h.socket);
+    steps.push_back({{"press", Point(knob)}});
+    steps.push_back({{"dragTo", Point(h.socket)},
+                     {"frames", std::max(2, static_cast<int>(std::ceil(d / kStride)))}});
+    steps.push_back({{"frames", 60}});
+    steps.push_back({{"release", true}});
+    steps.push_back({{"frames", 2}});
+  }
+  return Run(std::move(s));
+}
+
+}  // namespace levels

@@ -1,0 +1,30 @@
+#include "app/levels/stats.h"
+
+#include <map>
+
+namespace levels {
+
+BoardStats StatsOf(const BoardReport& r) {
+  BoardStats s;
+  if (!r.board) return s;
+  const board::BoardData& b = *r.board;
+  s.ropes = static_cast<int>(b.holes.size());
+  for (const auto& h : b.holes) s.ownPins += static_cast<int>(h.pins.size());
+  s.foreignPins = static_cast<int>(b.pins.size());
+  s.obstacles = static_cast<int>(b.obstacles.size());
+  s.walls = static_cast<int>(b.walls.size());
+  s.drags = static_cast<int>(b.solution.size());
+  std::map<std::string, engine::Vec2> knobs;  // a knob played twice starts where it was left
+  for (const auto& h : b.holes) knobs[h.id] = h.knob + h.initOffset;
+  for (const auto& step : b.solution) {
+    engine::Vec2& at = knobs[step.hole];
+    for (engine::Vec2 p : step.path) {
+      s.length += engine::Vec2::Distance(at, p);
+      at = p;
+    }
+  }
+  for (const RopeEnd& e : r.solved.ropes) s.windings += e.windings;
+  return s;
+}
+
+}  // namespace levels

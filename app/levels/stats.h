@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+#include "app/levels/check.h"
+
+// One board's numbers for the difficulty table.
+namespace levels {
+
+struct BoardStats {
+  int ropes = 0, ownPins = 0, foreignPins = 0, obstacles = 0, walls = 0;
+  int drags = 0;     // drags in the solution
+  float length = 0;  // units the finger travels in the solution
+  int windings = 0;  // windings on every rope once the solution is played
+};
+
+BoardStats StatsOf(const BoardReport& r);
+
+}  // namespace levels
