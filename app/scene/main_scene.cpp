@@ -6,7 +6,9 @@
 #include "ads/banner_ad.h"
 #include "analytics/analysis.h"
 #include "analytics/ga_wrapper.h"
+#include "app/scene/play_screens.h"
 #include "app/scene/scene_light.h"
+#include "app/scene/ui_kit.h"
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
@@ -44,79 +46,7 @@ namespace {
 
 using engine::GameObject;
 using engine::Vec2;
-
-// A UI rectangle under `parent`: anchored box (canvas units) or, with stretch, the whole
-// parent.
-GameObject* Panel(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-  GameObject* o = GameObject::Create(name, parent ? parent->transform() : nullptr);
-  auto* rt = o->AddComponent<engine::RectTransform>();
-  rt->SetAnchors(anchor, anchor);
-  rt->SetAnchoredPosition(pos);
-  rt->SetSizeDelta(size);
-  return o;
-}
-GameObject* Stretch(const char* name, GameObject* parent) {
-  GameObject* o = GameObject::Create(name, parent ? parent->transform() : nullptr);
-  auto* rt = o->AddComponent<engine::RectTransform>();
-  rt->SetAnchors({0, 0}, {1, 1});
-  rt->SetSizeDelta({0, 0});
-  return o;
-}
-engine::Image* Fill(GameObject* o, engine::Color c, bool takesPointer = true) {
-  auto* img = o->AddComponent<engine::Image>();
-  img->color = c;
-  img->raycastTarget = takesPointer;
-  return img;
-}
-engine::Text* Label(GameObject* parent, const char* name, Vec2 anchor, Vec2 pos, const char* text,
-                    int fontSize) {
-  GameObject* o = Panel(name, parent, anchor, pos, {800, fontSize * 1.5f});
-  auto* t = o->AddComponent<engine::Text>();
-  t->text = text;
-  t->fontSize = fontSize;
-  t->alignment = engine::TextAnchor::MiddleCenter;
-  t->raycastTarget = false;
-  return t;
-}
-GameObject* ButtonAt(GameObject* parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size,
-                     engine::Color c) {
-  GameObject* o = Panel(name, parent, anchor, pos, size);
-  Fill(o, c);
-  o->AddComponent<engine::Button>();
-  return o;
-}
-
-// A popup's root: a dimmed full-screen backdrop that keeps touches off the board.
-GameObject* PopupRoot(const char* name) {
-  GameObject* o = Stretch(name, nullptr);
-  Fill(o, {0, 0, 0, 0.6f});
-  return o;
-}
-
-const engine::Color kPanel{0.12f, 0.13f, 0.17f, 0.95f};
-const engine::Color kGo{0.29f, 0.78f, 0.45f, 1};
-const engine::Color kAlt{0.95f, 0.66f, 0.2f, 1};
-
-engine::PrefabRef FailTemplate() {
-  return std::make_shared<engine::Prefab>("FailScreen", [] {
-    GameObject* root = PopupRoot("FailScreen");
-    auto* s = root->AddComponent<FailScreen>();
-    Label(root, "Title", {0.5f, 0.7f}, {0, 0}, "LEVEL FAILED", 90);
-    s->BtnRestart = ButtonAt(root, "BtnRestart", {0.5f, 0.35f}, {0, 0}, {520, 160}, kGo);
-    s->BtnRevive = ButtonAt(root, "BtnRevive", {0.5f, 0.45f}, {0, 0}, {520, 160}, kAlt);
-    return root;
-  });
-}
-
-engine::PrefabRef SuccTemplate() {
-  return std::make_shared<engine::Prefab>("SuccScreen", [] {
-    GameObject* root = PopupRoot("SuccScreen");
-    root->AddComponent<SuccScreen>();
-    Label(root, "LevelText", {0.5f, 0.7f}, {0, 0}, "LEVEL PASSED!", 90);
-    ButtonAt(root, "BtnNext", {0.5f, 0.35f}, {0, 0}, {520, 160}, kGo);
-    return root;
-  });
-}
+using namespace ui_kit;
 
 engine::PrefabRef PausedTemplate() {
   return std::make_shared<engine::Prefab>("PausedScreen", [] {
@@ -132,14 +62,6 @@ engine::PrefabRef GuideTemplate() {
     GameObject* root = Stretch("GuideScreen", nullptr);
     Fill(root, {0, 0, 0, 0});  // invisible, but takes the touches it passes on
     root->AddComponent<GuideScreen>();
-    return root;
-  });
-}
-
-engine::PrefabRef ReviveTemplate() {
-  return std::make_shared<engine::Prefab>("ReviveScreen", [] {
-    GameObject* root = PopupRoot("ReviveScreen");
-    root->AddComponent<ReviveScreen>();
     return root;
   });
 }
@@ -209,16 +131,7 @@ UIManager* BuildUi(const SceneDesign& d) {
   Fill(pad, {0, 0, 0, 0});
   auto* touchPad = pad->AddComponent<TouchPad>();
 
-  GameObject* hud = Stretch("GameScreen", canvasObj);
-  auto* gameScreen = hud->AddComponent<GameScreen>();
-  gameScreen->LevelText = Label(hud, "LevelText", {0.5f, 1}, {0, -160}, "LEVEL 1", d.levelFontSize);
-  GameObject* skip = ButtonAt(hud, "SkipButton", {1, 1}, {-140, -160}, {200, 120}, kAlt);
-  skip->SetActive(false);
-  gameScreen->SkipButton = skip;
-  GameObject* guide = Panel("Guide", hud, {0.5f, 0.2f}, {0, 0}, {600, 120});
-  Fill(guide, {1, 1, 1, 0.85f}, false);
-  Label(guide, "GuideText", {0.5f, 0.5f}, {0, 0}, "Drag the knob to its socket", 48);
-  gameScreen->Guide = guide;
+  auto* gameScreen = BuildGameScreen(canvasObj, d);
 
   GameObject* mainObj = Stretch("MainScreen", canvasObj);
   Fill(mainObj, {0, 0, 0, 0.35f});
@@ -239,9 +152,9 @@ UIManager* BuildUi(const SceneDesign& d) {
   ui->GameScreen = gameScreen;
   ui->TouchPad = touchPad;
   ui->GuideScreenPrefab = GuideTemplate();
-  ui->SuccScreenPrefab = SuccTemplate();
-  ui->FailScreenPrefab = FailTemplate();
-  ui->ReviveScreenPrefab = ReviveTemplate();
+  ui->SuccScreenPrefab = SuccScreenTemplate();
+  ui->FailScreenPrefab = FailScreenTemplate();
+  ui->ReviveScreenPrefab = ReviveScreenTemplate();
   ui->PausedScreenPrefab = PausedTemplate();
   ui->SkinRewardPrefab = SkinRewardTemplate();
   return ui;
