@@ -12,6 +12,7 @@ namespace {
 struct SimArgs {
   std::string script;
   std::string prefs;
+  std::string analytics;
 } g_args;
 
 int RunSim() {
@@ -30,6 +31,7 @@ int RunSim() {
   }
   sim::RunOptions options;
   options.prefsPath = g_args.prefs;
+  options.analyticsPath = g_args.analytics;
   std::ostringstream err;
   const int status = sim::Run(*script, options, std::cout, err);
   if (status != 0) std::cerr << "windlass sim: " << g_args.script << ": " << err.str();
@@ -42,6 +44,8 @@ app::Registrar reg{{
     [](CLI::App& cmd) {
       cmd.add_option("script", g_args.script, "Script file (JSON)")->required();
       cmd.add_option("--prefs", g_args.prefs, "Preference store file (default: fresh, in memory)");
+      cmd.add_option("--analytics", g_args.analytics,
+                     "Analytics events file, one JSON object a line (default: none)");
     },
     RunSim,
 }};

@@ -56,6 +56,23 @@ void AdSimulator::HideBannerStrip() {
   if (presenter_) presenter_->HideBanner();
 }
 
+void AdSimulator::Note(const std::string& network, const std::string& call) {
+  SdkCall c;
+  c.network = network;
+  c.call = call;
+  if (engine::World::HasCurrent()) {
+    c.frame = engine::World::Current().time().frameCount;
+    c.time = engine::World::Current().time().time;
+  }
+  calls_.push_back(std::move(c));
+}
+
+std::vector<SdkCall> AdSimulator::TakeCallsSinceMark() {
+  std::vector<SdkCall> out(calls_.begin() + static_cast<std::ptrdiff_t>(callsMark_), calls_.end());
+  callsMark_ = calls_.size();
+  return out;
+}
+
 void AdSimulator::SetPresenter(std::unique_ptr<AdPresenter> presenter) {
   presenter_ = std::move(presenter);
   if (!presenter_) return;

@@ -25,6 +25,14 @@ struct Playback {
   std::function<void(bool watched)> onClose;  // closed; watched = countdown had ended
 };
 
+// One SDK call a simulated network received, for QA: what was asked and when.
+struct SdkCall {
+  int64_t frame = 0;
+  double time = 0;      // game seconds
+  std::string network;  // "AdMob", "Audience Network", "Unity Ads"
+  std::string call;     // e.g. "banner load", "rewarded show"
+};
+
 // Draws what the simulator shows; headless runs have none.
 class AdPresenter {
  public:
@@ -61,6 +69,11 @@ class AdSimulator : public engine::Service {
   void HideBannerStrip();
   const std::string& bannerNetwork() const { return banner_; }  // empty when none
 
+  // The networks note their load and show calls here; the simulator's dumps list them.
+  void Note(const std::string& network, const std::string& call);
+  const std::vector<SdkCall>& calls() const { return calls_; }
+  std::vector<SdkCall> TakeCallsSinceMark();
+
   void SetPresenter(std::unique_ptr<AdPresenter> presenter);
   AdPresenter* presenter() const { return presenter_.get(); }
 
@@ -81,6 +94,8 @@ class AdSimulator : public engine::Service {
   std::optional<Playback> playing_;
   bool closeAtNextFrame_ = false;
   std::string banner_;
+  std::vector<SdkCall> calls_;
+  size_t callsMark_ = 0;
   std::unique_ptr<AdPresenter> presenter_;
 };
 

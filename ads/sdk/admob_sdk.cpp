@@ -29,7 +29,6 @@ const FillRule& Rule(AdFormat f) {
 void MobileAds::Initialize(const std::string& appId) {
   S().initialized = true;
   S().appId = appId;
-  engine::Log::Info("[sim-ads] AdMob initialized with app id " + appId);
 }
 bool MobileAds::initialized() {
   return S().initialized;
@@ -57,6 +56,7 @@ void InterstitialAd::LoadAd(const AdRequest&) {
   if (destroyed_ || loading_) return;
   loading_ = true;
   ++loads_;
+  AdSimulator::Get().Note(kNetwork, "interstitial load");
   const FillRule r = Rule(AdFormat::Interstitial);
   AdSimulator::Get().Post(
       [w = weak_from_this(), fill = r.fill] {
@@ -71,6 +71,7 @@ void InterstitialAd::LoadAd(const AdRequest&) {
 void InterstitialAd::Show() {
   if (!loaded_ || destroyed_) return;
   loaded_ = false;
+  AdSimulator::Get().Note(kNetwork, "interstitial show");
   Playback p;
   p.network = kNetwork;
   p.format = AdFormat::Interstitial;
@@ -92,6 +93,7 @@ void RewardedAd::LoadAd(const AdRequest&) {
   if (loading_) return;
   loading_ = true;
   ++loads_;
+  AdSimulator::Get().Note(kNetwork, "rewarded load");
   const FillRule r = Rule(AdFormat::Rewarded);
   AdSimulator::Get().Post(
       [w = weak_from_this(), fill = r.fill] {
@@ -106,6 +108,7 @@ void RewardedAd::LoadAd(const AdRequest&) {
 void RewardedAd::Show() {
   if (!loaded_) return;
   loaded_ = false;
+  AdSimulator::Get().Note(kNetwork, "rewarded show");
   Playback p;
   p.network = kNetwork;
   p.format = AdFormat::Rewarded;
@@ -126,6 +129,7 @@ void RewardedAd::Show() {
 void BannerView::LoadAd(const AdRequest& request) {
   if (destroyed_) return;
   request_ = request;
+  AdSimulator::Get().Note(kNetwork, "banner load");
   const FillRule r = Rule(AdFormat::Banner);
   AdSimulator::Get().Post(
       [w = weak_from_this(), fill = r.fill] {

@@ -22,6 +22,10 @@ void StartLoad(const std::shared_ptr<T>& ad, AdFormat format, bool& loading, int
   if (loading) return;
   loading = true;
   ++loads;
+  AdSimulator::Get().Note(kNetwork, std::string(format == AdFormat::Banner         ? "banner"
+                                                : format == AdFormat::Interstitial ? "interstitial"
+                                                                                   : "rewarded") +
+                                        " load");
   const FillRule r = Rule(format);
   AdSimulator::Get().Post(
       [w = std::weak_ptr<T>(ad), fill = r.fill, loaded, failed] {
@@ -51,6 +55,7 @@ void InterstitialAd::LoadAd() {
 bool InterstitialAd::Show() {
   if (!IsValid()) return false;
   loaded_ = false;
+  AdSimulator::Get().Note(kNetwork, "interstitial show");
   Playback p;
   p.network = kNetwork;
   p.format = AdFormat::Interstitial;
@@ -84,6 +89,7 @@ void RewardedVideoAd::LoadAd() {
 bool RewardedVideoAd::Show() {
   if (!IsValid()) return false;
   loaded_ = false;
+  AdSimulator::Get().Note(kNetwork, "rewarded show");
   Playback p;
   p.network = kNetwork;
   p.format = AdFormat::Rewarded;

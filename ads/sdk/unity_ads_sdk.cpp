@@ -98,6 +98,7 @@ void Advertisement::Load(const std::string& id) {
   if (p.loading || p.ready || !isSupported()) return;
   p.loading = true;
   ++p.loads;
+  AdSimulator::Get().Note(kNetwork, "load " + id);
   const FillRule r = AdSimulator::Get().behaviour().Network("unity").For(FormatOf(id));
   AdSimulator::Get().Post(
       [id, fill = r.fill] {
@@ -118,6 +119,7 @@ bool Advertisement::IsReady(const std::string& id) {
 
 void Advertisement::Show(const std::string& id, ShowOptions) {
   Placement& p = S().placements[id];
+  AdSimulator::Get().Note(kNetwork, "show " + id);
   if (!IsReady(id)) {
     AdSimulator::Get().Post([id] { Finish(id, ShowResult::Failed); });
     return;
@@ -147,8 +149,11 @@ BannerPosition Advertisement::Banner::position() {
 }
 
 void Advertisement::Banner::Show(const std::string& id) {
+  AdSimulator::Get().Note(kNetwork, "banner show " + id);
   if (!IsReady(id)) return;
   AdSimulator::Get().ShowBannerStrip(kNetwork, 150.0f);
+  // The network reports the banner placement's showing as finished once it is up.
+  AdSimulator::Get().Post([id] { Finish(id, ShowResult::Finished); });
 }
 
 void Advertisement::Banner::Hide() {

@@ -4,6 +4,7 @@
 
 #include "ads/ads.h"
 #include "ads/banner_ad.h"
+#include "ads/game_seam.h"
 #include "analytics/analysis.h"
 #include "analytics/ga_wrapper.h"
 #include "app/scene/play_screens.h"
@@ -199,6 +200,11 @@ MainScene BuildMainScene(const MainSceneOptions& options) {
   play->LoadStage = options.loadStage;
   playObj->SetActive(true);
   scene.gamePlay = GamePlay::Instance;
+  // The ad pacing reads the level on screen.
+  ads_seam::SetCurrentLevelSource([] {
+    GamePlay* g = GamePlay::Instance;
+    return g ? g->CurrentLevel() : 0;
+  });
   return scene;
 }
 

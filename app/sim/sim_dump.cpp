@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ads/sdk/ad_simulator.h"
 #include "analytics/sdk/game_analytics.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -110,6 +111,30 @@ json Screens() {
   return out;
 }
 
+// The simulated networks: the banner strip, the full-screen ad up, and the SDK calls made
+// since the previous dump.
+json Ads(const engine::World& w) {
+  sdk::AdSimulator& sim = sdk::AdSimulator::Get();
+  json a;
+  a["banner"] = sim.bannerNetwork().empty() ? json(nullptr) : json(sim.bannerNetwork());
+  json full = nullptr;
+  if (const sdk::Playback* p = sim.playing()) {
+    const double left = p->seconds - (w.time().unscaledTime - p->startedAt);
+    full = {{"network", p->network},
+            {"format", sdk::FormatName(p->format)},
+            {"secondsLeft", R(static_cast<float>(std::max(0.0, left)))}};
+  }
+  a["fullScreen"] = full;
+  json calls = json::array();
+  for (const sdk::SdkCall& c : sim.TakeCallsSinceMark())
+    calls.push_back({{"frame", c.frame},
+                     {"time", std::round(c.time * 10000.0) / 10000.0},
+                     {"network", c.network},
+                     {"call", c.call}});
+  a["calls"] = calls;
+  return a;
+}
+
 json Prefs() {
   json out = json::object();
   for (const auto& [key, value] : engine::Prefs::Store().All())
@@ -177,6 +202,7 @@ json BuildDump(const DumpInputs& in) {
   json events = json::array();
   for (const auto& e : sdk::GameAnalytics::Get().TakeSinceMark()) events.push_back(e.ToJson());
   d["events"] = events;
+  d["ads"] = Ads(w);
   d["log"] = in.log;
   d["prefs"] = Prefs();
   return d;

@@ -6,9 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "ads/sdk/ad_behaviour.h"
-#include "ads/sdk/ad_simulator.h"
-#include "analytics/sdk/game_analytics.h"
+#include "app/scene/game_services.h"
 #include "app/scene/main_scene.h"
 #include "app/sim/board_source.h"
 #include "app/sim/sim_dump.h"
@@ -56,9 +54,12 @@ class Runner {
       else
         store.SetString(key, v.get<std::string>());
     }
-    if (script_.ads)
-      sdk::AdSimulator::Get().SetBehaviour(
-          sdk::ParseAdBehaviour(*script_.ads, sdk::AdSimulator::Get().behaviour()));
+    app::ServiceOptions services;
+    services.ads = script_.ads.value_or(nlohmann::json());
+    services.analyticsPath = options.analyticsPath;
+    services.remote = script_.remote;
+    services.remoteDelay = script_.remoteDelay;
+    app::SetUpServices(services);
 
     if (options.onWorld) options.onWorld(world_);
     app::MainSceneOptions scene;
@@ -67,7 +68,6 @@ class Runner {
     };
     boards_.SetOverride(script_.board);
     scene_ = app::BuildMainScene(scene);
-    if (script_.remote) sdk::GameAnalytics::Get().SetRemoteSettings(*script_.remote);
   }
 
   void End(const RunOptions& options) {

@@ -16,6 +16,8 @@ namespace sim {
 
 struct RunOptions {
   std::string prefsPath;  // empty: a fresh store in memory
+  // Analytics events file (one JSON object a line); empty: kept in memory only.
+  std::string analyticsPath;
   // For a front end: called once the world's device and prefs are set, before the scene is
   // built (to attach its drawing), and after the last step, with the world still alive.
   std::function<void(engine::World&)> onWorld;

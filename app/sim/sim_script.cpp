@@ -154,6 +154,10 @@ Script ParseTop(const json& j) {
         values[rk] = rv.get<std::string>();
       }
       s.remote = std::move(values);
+    } else if (k == "remote_delay") {
+      if (!FiniteNumber(v) || v.get<double>() < 0)
+        throw Fault("remote_delay: must be a number of seconds, 0 or more");
+      s.remoteDelay = v.get<double>();
     } else if (k == "ads") {
       if (!v.is_object()) throw Fault("ads: must be an object");
       s.ads = v;

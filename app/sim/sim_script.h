@@ -46,6 +46,7 @@ struct Script {
   std::optional<engine::LocalTime> clock;
   float dt = 1.0f / 60.0f;
   std::optional<std::map<std::string, std::string>> remote;
+  std::optional<double> remoteDelay;  // real seconds until the remote settings are ready
   std::optional<nlohmann::json> ads;
   std::optional<engine::Device> device;
   std::optional<std::string> board;

@@ -144,16 +144,18 @@ TEST_F(UnityAdTest, UnsupportedDevicePassesEverything) {
 TEST_F(UnityAdTest, BannerCompletesOnlyOnItsFinish) {
   Make();
   Wait(0.3f);
+  const int64_t start = frame();
   ads->ShowBanner(out.Callback());
-  Wait(0.1f);
+  Frames(1);  // the walk asks Unity: the strip is up, the SDK's finish comes next frame
   EXPECT_EQ(sim().bannerNetwork(), "Unity Ads");
   EXPECT_EQ(Advertisement::Banner::position(), sdk::unityads::BannerPosition::BOTTOM_CENTER);
+  unity->OnUnityAdsDidFinish("other", ShowResult::Failed);  // not a placement of ours
+  Frames(1);
   EXPECT_TRUE(out.reports.empty());
-  unity->OnUnityAdsDidFinish("banner", ShowResult::Finished);
-  unity->OnUnityAdsDidFinish("other", ShowResult::Failed);  // ignored
-  Wait(0.05f);
+  Frames(3);
   ASSERT_EQ(out.reports.size(), 1u);
   EXPECT_TRUE(out.reports[0].succ);
+  EXPECT_EQ(out.reports[0].frame, start + 3);
 }
 
 }  // namespace

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "sim_process.h"
+
+// Banners, remote settings and analytics as a player's run shows them in `windlass sim`.
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+constexpr double kDt = 1.0 / 60.0;
+
+// Ad behaviour where every network declines banners at once, AdMob's row replaced by
+// `admob` when given.
+json NoBanners(json admob = nullptr) {
+  const json none = {{"banner", {{"fill", false}, {"load_seconds", 0}}}};
+  return {{"viewer", "finish"},
+          {"admob", admob.is_null() ? none : admob},
+          {"audience", none},
+          {"unity", none}};
+}
+
+std::vector<json> Calls(const std::vector<json>& dumps, const std::string& network,
+                        const std::string& call) {
+  std::vector<json> out;
+  for (const json& d : dumps)
+    for (const json& c : d["ads"]["calls"])
+      if (c["network"] == network && c["call"] == call) out.push_back(c);
+  return out;
+}
+
+bool HasLog(const json& dump, const std::string& line) {
+  for (const json& l : dump["log"])
+    if (l == line) return true;
+  return false;
+}
+
+class AdsSim : public ::testing::Test {
+ protected:
+  sim_process::ScratchDir dir;
+};
+
+TEST_F(AdsSim, FilledBannerAppearsAndStays) {
+  const json script = {{"remote", {{"show_ad", "1"}}},
+                       {"ads", NoBanners({{"banner", {{"fill", true}, {"load_seconds", 0.5}}}})},
+                       {"steps", json::parse(R"([ {"frames": 1}, {"dump": "start"},
+                                 {"frames": 90}, {"dump": "shown"},
+                                 {"click": "AdBanner"},
+                                 {"frames": 600}, {"dump": "later"} ])")}};
+  const sim_process::Result r = sim_process::Run(dir, script.dump());
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.dumps.size(), 3u);
+  EXPECT_TRUE(r.dumps[0]["ads"]["banner"].is_null());
+  EXPECT_EQ(r.dumps[1]["ads"]["banner"], "AdMob");
+  EXPECT_TRUE(HasLog(r.dumps[1], "info: HandleAdLoaded event received"));
+  // The strip ("AdBanner" took the click above) stays up and no second banner is asked for.
+  EXPECT_EQ(r.dumps[2]["ads"]["banner"], "AdMob");
+  EXPECT_EQ(Calls(r.dumps, "AdMob", "banner load").size(), 1u);
+  EXPECT_TRUE(Calls({r.dumps[2]}, "AdMob", "banner load").empty());
+  EXPECT_TRUE(Calls(r.dumps, "Audience Network", "banner load").empty());
+}
+
+TEST_F(AdsSim, UnfilledBannerIsAskedForAgainEveryHalfSecondPlusTheWalk) {
+  const json script = {{"remote", {{"show_ad", "1"}}},
+                       {"ads", NoBanners()},
+                       {"steps", json::parse(R"([ {"frames": 240}, {"dump": "end"} ])")}};
+  const sim_process::Result r = sim_process::Run(dir, script.dump());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<json> asks = Calls(r.dumps, "AdMob", "banner load");
+  ASSERT_GE(asks.size(), 4u);
+  EXPECT_EQ(asks[0]["frame"], 2);  // the first walk step after the driver's start
+  // Between two requests: AdMob's failure (1 frame), Unity declining, the Audience
+  // Network's failure, the end of the list and the report (7 frames in all), then 0.5 s.
+  for (size_t i = 1; i < asks.size(); ++i) {
+    SCOPED_TRACE(i);
+    const double gap = asks[i]["time"].get<double>() - asks[i - 1]["time"].get<double>();
+    EXPECT_GE(gap, 0.5 + 7 * kDt - 1e-3);
+    EXPECT_LE(gap, 0.5 + 8 * kDt + 1e-3);
+  }
+  EXPECT_EQ(Calls(r.dumps, "Audience Network", "banner load").size(), asks.size());
+  EXPECT_TRUE(r.dumps[0]["ads"]["banner"].is_null());
+}
+
+TEST_F(AdsSim, SettingsNotReadyAtStartMeanNoBannerAllRun) {
+  struct Case {
+    const char* name;
+    const char* remote;  // script keys
+    int updates;         // "onCommandCenterUpdate" lines in the whole run
+  };
+  const Case cases[] = {
+      {"never delivered", "", 1},
+      {"ready after 1 s", R"("remote": {"show_ad": "1"}, "remote_delay": 1,)", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Every network would fill a banner at once.
+    const sim_process::Result r = sim_process::Run(
+        dir, std::string("{ ") + c.remote +
+                 R"( "ads": {"admob": {"banner": {"fill": true, "load_seconds": 0}}},
+      "steps": [ {"frames": 300}, {"dump": "end"} ] })");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 1u);
+    EXPECT_TRUE(Calls(r.dumps, "AdMob", "banner load").empty());
+    EXPECT_TRUE(r.dumps[0]["ads"]["banner"].is_null());
+    int updates = 0;
+    for (const json& l : r.dumps[0]["log"]) updates += l == "info: onCommandCenterUpdate";
+    EXPECT_EQ(updates, c.updates);
+  }
+}
+
+// A copy of the asset tree whose build settings carry recognisable keys.
+std::string AssetsWithKeys(const sim_process::ScratchDir& dir, const std::string& gameKey,
+                           const std::string& secretKey) {
+  const char* real = std::getenv("WINDLASS_ASSETS");
+  if (!real || !*real) return {};
+  const fs::path root = dir.path() / "assets";
+  fs::create_directories(root / "config");
+  for (const auto& e : fs::directory_iterator(real))
+    if (e.path().filename() != "config")
+      fs::create_directory_symlink(e.path(), root / e.path().filename());
+  for (const auto& e : fs::directory_iterator(fs::path(real) / "config"))
+    if (e.path().filename() != "build-settings.json")
+      fs::create_symlink(e.path(), root / "config" / e.path().filename());
+  json settings =
+      json::parse(sim_process::ReadFile(std::string(real) + "/config/build-settings.json"));
+  settings["analytics"]["game_key"] = gameKey;
+  settings["analytics"]["secret_key"] = secretKey;
+  dir.Write("assets/config/build-settings.json", settings.dump(2));
+  return root.string();
+}
+
+TEST_F(AdsSim, GameStartSendsEntryAndLevelStartWithTheDimension) {
+  const std::string gameKey = "a1b2c3d4e5f60718293a4b5c6d7e8f90";
+  const std::string secretKey = "0f1e2d3c4b5a69788796a5b4c3d2e1f00f1e2d3c";
+  const std::string assets = AssetsWithKeys(dir, gameKey, secretKey);
+  ASSERT_FALSE(assets.empty()) << "WINDLASS_ASSETS is not set";
+  const std::string events = (dir.path() / "data" / "analytics.jsonl").string();
+  const sim_process::Result r =
+      sim_process::Run(dir, R"({
+      "prefs": {"LevelNum": 4, "AB_UseALevel": true},
+      "steps": [ {"frames": 2}, {"dump": "start"}, {"frames": 5}, {"dump": "quiet"},
+                 {"win": true}, {"frames": 30}, {"dump": "won"} ] })",
+                       "--analytics '" + events + "'", "WINDLASS_ASSETS='" + assets + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.dumps.size(), 3u);
+
+  const json& start = r.dumps[0]["events"];
+  ASSERT_EQ(start.size(), 2u) << start.dump();
+  EXPECT_EQ(start[0]["kind"], "progression");
+  EXPECT_EQ(start[0]["status"], "Start");
+  EXPECT_EQ(start[0]["progression_01"], "game");
+  EXPECT_EQ(start[0]["progression_02"], "level");
+  EXPECT_EQ(start[0]["progression_03"], "4");
+  EXPECT_EQ(start[1]["kind"], "design");
+  EXPECT_EQ(start[1]["event_id"], "homepage:enter");
+  for (const json& e : start) EXPECT_EQ(e["custom_01"], "level-a");
+  // A dump lists only what was sent since the one before.
+  EXPECT_TRUE(r.dumps[1]["events"].empty());
+  bool complete = false;
+  for (const json& e : r.dumps[2]["events"])
+    complete |=
+        e["status"] == "Complete" && e["progression_01"] == "game" && e["progression_03"] == "4";
+  EXPECT_TRUE(complete) << r.dumps[2]["events"].dump();
+
+  // The file holds the same events, one object a line, in order.
+  std::istringstream file(sim_process::ReadFile(events));
+  std::vector<json> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(json::parse(line));
+  std::vector<json> dumped;
+  for (const json& d : r.dumps)
+    for (const json& e : d["events"]) dumped.push_back(e);
+  EXPECT_EQ(lines, dumped);
+
+  // The analytics keys reach neither the output nor the file.
+  for (const std::string& key : {gameKey, secretKey}) {
+    EXPECT_EQ(r.out.find(key), std::string::npos);
+    EXPECT_EQ(r.err.find(key), std::string::npos);
+    EXPECT_EQ(sim_process::ReadFile(events).find(key), std::string::npos);
+  }
+}
+
+}  // namespace
