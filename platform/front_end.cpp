@@ -116,6 +116,11 @@ void FrontEnd::Attach(engine::World& world) {
   world.device().SetScreen(view_.width, view_.height);
 }
 
+void FrontEnd::Detach(bool worldGone) {
+  if (world_ && !worldGone) world_->SetRenderHook(nullptr);
+  world_ = nullptr;
+}
+
 void FrontEnd::OnKey(engine::Key key, std::function<void()> action) {
   keys_[key] = std::move(action);
 }
@@ -256,6 +261,7 @@ void FrontEnd::HandleEvent(const SDL_Event& e) {
 }
 
 void FrontEnd::DrawHook() {
+  if (!drawing_) return;
   const double t0 = NowMs();
   target_->Bind();
   renderer_->Draw(*world_, view_, fbWidth_, fbHeight_, lastDt_);
@@ -282,7 +288,7 @@ void FrontEnd::Frame(float dt) {
     target_->ResolveToWindow();
     SDL_GL_SwapWindow(window_);
   }
-  if (firstFrameMs_ < 0) {
+  if (firstFrameMs_ < 0 && drawing_) {
     firstFrameMs_ = NowMs();
     engine::Log::Info("First frame drawn " + std::to_string(static_cast<int>(firstFrameMs_)) +
                       " ms after launch");

@@ -61,6 +61,11 @@ class FrontEnd {
   // Draws `world` from now on: sets its render hook and keeps its device's screen size
   // equal to the view.
   void Attach(engine::World& world);
+  // Stops drawing the attached world (its render hook is cleared). With `worldGone` the
+  // world was already destroyed and is not touched.
+  void Detach(bool worldGone = false);
+  // Off: frames step the world without drawing it (runs that only want the last picture).
+  void SetDrawing(bool on) { drawing_ = on; }
   // The host's own action for a key (pause, fail screen); runs between frames. F11
   // (fullscreen) and F12 (screenshot) belong to the front end.
   void OnKey(engine::Key key, std::function<void()> action);
@@ -109,6 +114,7 @@ class FrontEnd {
   std::map<int64_t, int> fingers_;  // SDL finger id -> pointer id
   bool screenshotPending_ = false;
   bool measureGpu_ = false;
+  bool drawing_ = true;
   float lastDt_ = 0;
   FrameTiming timing_;
   double drawStart_ = 0;

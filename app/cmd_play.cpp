@@ -1,0 +1,117 @@
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/command.h"
+#include "app/play/session_recorder.h"
+#include "app/scene/main_scene.h"
+#include "engine/audio/audio.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/prefs/pref_store.h"
+#include "game/game_play.h"
+#include "platform/front_end.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+struct PlayArgs {
+  bool fps = false;
+  std::string record;
+  std::string prefs;
+  std::string size = "540x960";
+  int quitAfter = 0;
+} g_args;
+
+bool ParseSize(const std::string& text, int* w, int* h) {
+  char x = 0, rest = 0;
+  return std::sscanf(text.c_str(), "%d%c%d%c", w, &x, h, &rest) == 3 && (x == 'x' || x == 'X') &&
+         *w > 0 && *h > 0 && *w <= 8192 && *h <= 8192;
+}
+
+bool Playing() {
+  const GamePlay* g = GamePlay::Instance;
+  return g && g->GameState == GameState::Gaming;
+}
+
+int RunPlay() {
+  platform::FrontEndOptions fo;
+  if (!ParseSize(g_args.size, &fo.width, &fo.height)) {
+    std::cerr << "windlass: --size wants WIDTHxHEIGHT (1..8192), not " << g_args.size << "\n";
+    return 2;
+  }
+  fo.showFps = g_args.fps;
+  std::string why;
+  std::unique_ptr<platform::FrontEnd> fe = platform::FrontEnd::Open(fo, &why);
+  if (!fe) {
+    std::cerr << "windlass: " << why << "\n";
+    return 1;
+  }
+
+  engine::World world;
+  const std::string prefsPath =
+      g_args.prefs.empty() ? engine::PrefStore::DefaultPath() : g_args.prefs;
+  engine::Prefs::Use(engine::PrefStore::Open(prefsPath.empty() ? ":memory:" : prefsPath));
+  // The stored sound setting decides from the first frame (off unless the player turned it
+  // on); the sound button keeps it in step afterwards.
+  engine::Audio::SetMasterVolume(engine::Prefs::Store().GetInt("SoundEnable", 0) != 0 ? 1.0f
+                                                                                      : 0.0f);
+  app::SessionRecorder recorder;
+  if (!g_args.record.empty()) recorder.Begin(world);
+  fe->Attach(world);
+  const app::MainScene scene = app::BuildMainScene();
+
+  if (!g_args.record.empty()) {
+    fe->onPointer = [&](const platform::PointerEvent& e) {
+      using K = platform::PointerEvent::Kind;
+      if (e.pointerId != 0) return;  // the mouse (the first finger on a touchscreen is 1)
+      if (e.kind == K::Down) recorder.Down(e.position, scene.camera);
+      if (e.kind == K::Move) recorder.Move(e.position, scene.camera);
+      if (e.kind == K::Up) recorder.Up(e.position, scene.camera);
+    };
+  }
+  fe->OnKey(engine::Key::Escape, [] {
+    if (Playing() && UIManager::Instance) UIManager::Instance->ShowPausedScreen();
+  });
+  // F9: lose the board at once, to reach the fail screen without playing into it.
+  fe->OnKey(engine::Key::F9, [&] {
+    if (!Playing()) return;
+    if (!g_args.record.empty()) recorder.Fail();
+    GamePlay::Instance->GameFail(false);
+  });
+
+  if (g_args.quitAfter > 0)
+    for (int i = 0; i < g_args.quitAfter && fe->PumpEvents(); ++i) fe->Frame(1.0f / 60.0f);
+  else
+    fe->Run();
+  fe->Detach();
+
+  if (!g_args.record.empty()) {
+    std::string error;
+    if (!recorder.Write(g_args.record, &error)) {
+      std::cerr << "windlass: " << error << "\n";
+      return 1;
+    }
+    std::cout << "recorded the session to " << g_args.record << "\n";
+  }
+  return 0;
+}
+
+app::Registrar reg{{
+    "",
+    "Play the game in a window",
+    [](CLI::App& cmd) {
+      cmd.add_flag("--fps", g_args.fps, "Show the frame-time overlay");
+      cmd.add_option("--record", g_args.record,
+                     "Write the session's pointer events and clicks as a `windlass sim` script");
+      cmd.add_option("--prefs", g_args.prefs,
+                     "Preference store file (default: prefs.db in the user's data folder)");
+      cmd.add_option("--size", g_args.size, "Window size, WIDTHxHEIGHT (default 540x960)");
+      cmd.add_option("--frames", g_args.quitAfter, "Quit after this many frames (checks, timing)")
+          ->check(CLI::NonNegativeNumber);
+    },
+    RunPlay,
+}};
+
+}  // namespace

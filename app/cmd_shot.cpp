@@ -1,0 +1,106 @@
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "app/command.h"
+#include "app/shot/shot.h"
+#include "app/sim/sim_script.h"
+
+namespace {
+
+struct ShotArgs {
+  int level = 0;
+  std::string board;
+  std::string script;
+  std::string prefs;
+  std::string out;
+  std::string size = "1080x1920";
+  int frames = 0;
+  bool timing = false;
+  bool moveRopes = false;
+} g_args;
+
+bool ParseSize(const std::string& text, int* w, int* h) {
+  char x = 0, rest = 0;
+  return std::sscanf(text.c_str(), "%d%c%d%c", w, &x, h, &rest) == 3 && (x == 'x' || x == 'X') &&
+         *w > 0 && *h > 0 && *w <= 8192 && *h <= 8192;
+}
+
+int RunShot() {
+  shot::Request r;
+  if (!ParseSize(g_args.size, &r.width, &r.height)) {
+    std::cerr << "windlass shot: --size wants WIDTHxHEIGHT (1..8192), not " << g_args.size << "\n";
+    return 2;
+  }
+  if (!g_args.script.empty()) {
+    std::ifstream in(g_args.script, std::ios::binary);
+    if (!in) {
+      std::cerr << "windlass shot: cannot read script " << g_args.script << "\n";
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto script = sim::ParseScript(text.str(), &error);
+    if (!script) {
+      std::cerr << "windlass shot: " << g_args.script << ": " << error << "\n";
+      return 2;
+    }
+    r.script = std::move(*script);
+    if (g_args.level > 0) r.script.prefs["LevelNum"] = g_args.level;
+  } else {
+    r.script = shot::LevelScript(g_args.level > 0 ? g_args.level : 1);
+  }
+  if (!g_args.board.empty()) r.script.board = g_args.board;
+  r.prefsPath = g_args.prefs;
+  r.out = g_args.out;
+  r.frames = g_args.frames;
+  r.moveRopes = g_args.moveRopes;
+  if (r.out.empty() && !g_args.timing) {
+    std::cerr << "windlass shot: nothing to do: give --out FILE.png or --timing\n";
+    return 2;
+  }
+  shot::Timing t;
+  std::ostringstream err;
+  const int status = shot::Render(r, &t, err);
+  if (status != 0) {
+    std::cerr << "windlass shot: " << err.str();
+    return status;
+  }
+  if (!r.out.empty()) std::cout << "wrote " << r.out << " (" << r.width << "x" << r.height << ")\n";
+  if (g_args.timing && t.frames > 0) {
+    std::printf(
+        "%d frames at %dx%d: frame %.2f ms (update %.2f ms, draw %.2f ms); mesh uploads %llu, "
+        "buffer allocations %llu\n",
+        t.frames, r.width, r.height, t.frameMs, t.updateMs, t.drawMs,
+        static_cast<unsigned long long>(t.meshUploads),
+        static_cast<unsigned long long>(t.meshAllocations));
+  }
+  return 0;
+}
+
+app::Registrar reg{{
+    "shot",
+    "Render the game offscreen after an optional simulator script and write a PNG",
+    [](CLI::App& cmd) {
+      auto* level = cmd.add_option("--level", g_args.level, "Level to open (stored LevelNum)")
+                        ->check(CLI::PositiveNumber);
+      cmd.add_option("--board", g_args.board, "Board file played in place of the catalogue's")
+          ->excludes(level);
+      cmd.add_option("--script", g_args.script, "Simulator script run before the picture");
+      cmd.add_option("--prefs", g_args.prefs, "Preference store file (default: fresh, in memory)");
+      cmd.add_option("--out", g_args.out, "PNG file to write");
+      cmd.add_option("--size", g_args.size, "Picture size, WIDTHxHEIGHT (default 1080x1920)");
+      cmd.add_option("--frames", g_args.frames, "Frames stepped and drawn after the script")
+          ->check(CLI::NonNegativeNumber);
+      cmd.add_flag("--timing", g_args.timing,
+                   "Print the average frame time of those frames, update and drawing apart");
+      cmd.add_flag("--move-ropes", g_args.moveRopes,
+                   "During those frames every rope's knob circles, so every tube is rebuilt");
+    },
+    RunShot,
+}};
+
+}  // namespace
