@@ -32,6 +32,7 @@
 #include "rope/stage.h"
 #include "ui/screens/fail_screen.h"
 #include "ui/screens/game_screen.h"
+#include "ui/skin_board.h"
 #include "ui/skin_manager.h"
 #include "ui/ui_manager.h"
 
@@ -120,6 +121,8 @@ void GamePlay::ResetGame(bool /*isHall*/) {
       world().Destroy(copy);
     }
   }
+  // Every new board wears the current skin.
+  if (::Stage* s = Stage) ApplySkinToStage(GGame::Game::SkinManager().CurrentSkin(), *s);
 
   if (::GameScreen* hud = Hud())
     if (engine::GameObject* guide = hud->Guide) guide->SetActive(user.LevelNum() < 2);

@@ -56,6 +56,8 @@ constexpr Color kWallColor{0.33f, 0.36f, 0.42f};
 constexpr Color kObstacleColor{0.2f, 0.2f, 0.24f};
 constexpr Color kGroundColor{0.93f, 0.91f, 0.86f};
 constexpr Color kHoleInsideColor{0.12f, 0.12f, 0.14f};
+constexpr Color kHolePart2Color{0.85f, 0.82f, 0.76f};
+constexpr Color kHolePart4Color{1.0f, 0.95f, 0.8f};
 constexpr float kPinHeight = 0.5f;
 
 const char* NearestPaletteName(Color c) {
@@ -223,6 +225,12 @@ void BuildHole(const HoleDef& def, Transform* parent, ::Stage* stage) {
                            NewMaterial("Hole", def.color));
   AddVisual(Child("Inside", body->transform(), {0, 0, -0.01f}), prim::Disc(def.tubeRadius * 1.6f),
             NewMaterial("HoleInside", kHoleInsideColor));
+  // The skin's two parts: a plate under the hole (2) and a collar inside the ring (4).
+  AddVisual(Child(kHolePart2, body->transform(), {0, 0, -0.015f}),
+            prim::Disc(def.tubeRadius * 4.2f), NewMaterial("HolePart2", kHolePart2Color));
+  AddVisual(Child(kHolePart4, body->transform(), {0, 0, 0.005f}),
+            prim::Ring(def.tubeRadius * 1.3f, def.tubeRadius * 1.6f),
+            NewMaterial("HolePart4", kHolePart4Color));
 
   GameObject* startPos = Child("StartPos", t, At(def.start));
   GameObject* movePoint = Child("MovePoint", t, At(def.knob));

@@ -12,6 +12,9 @@ namespace board {
 // How much larger a pin's physical circle is than the circle ropes wind around, so that the
 // pin probe's ray, which ends on the winding circle, always ends inside the physical one.
 inline constexpr float kPinBodyScale = 1.1f;
+// Names of a hole's two skinned parts, children of the hole's "Body".
+inline constexpr const char* kHolePart2 = "HolePart2";
+inline constexpr const char* kHolePart4 = "HolePart4";
 // The socket's drop target radius (the release ray must land within it).
 inline constexpr float kSocketDropRadius = 0.6f;
 

@@ -7,6 +7,7 @@
 #include "ads/game_seam.h"
 #include "analytics/analysis.h"
 #include "analytics/ga_wrapper.h"
+#include "app/scene/hall_screens.h"
 #include "app/scene/play_screens.h"
 #include "app/scene/scene_light.h"
 #include "app/scene/ui_kit.h"
@@ -30,6 +31,7 @@
 #include "fx/camera_shake.h"
 #include "fx/vibrator.h"
 #include "rope/board_builder.h"
+#include "ui/level_one_guide.h"
 #include "ui/screens/fail_screen.h"
 #include "ui/screens/game_screen.h"
 #include "ui/screens/guide_screen.h"
@@ -37,9 +39,11 @@
 #include "ui/screens/paused_screen.h"
 #include "ui/screens/revive_screen.h"
 #include "ui/screens/succ_screen.h"
+#include "ui/skin_offer.h"
 #include "ui/skin_reward.h"
 #include "ui/touch_pad.h"
 #include "ui/ui_manager.h"
+#include "ui/widgets/coin_ui.h"
 
 namespace app {
 
@@ -48,34 +52,6 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 using namespace ui_kit;
-
-engine::PrefabRef PausedTemplate() {
-  return std::make_shared<engine::Prefab>("PausedScreen", [] {
-    GameObject* root = PopupRoot("PausedScreen");
-    root->AddComponent<PausedScreen>();
-    Label(root, "Title", {0.5f, 0.55f}, {0, 0}, "PAUSED", 90);
-    return root;
-  });
-}
-
-engine::PrefabRef GuideTemplate() {
-  return std::make_shared<engine::Prefab>("GuideScreen", [] {
-    GameObject* root = Stretch("GuideScreen", nullptr);
-    Fill(root, {0, 0, 0, 0});  // invisible, but takes the touches it passes on
-    root->AddComponent<GuideScreen>();
-    return root;
-  });
-}
-
-engine::PrefabRef SkinRewardTemplate() {
-  return std::make_shared<engine::Prefab>("SkinReward", [] {
-    GameObject* root = PopupRoot("SkinReward");
-    root->AddComponent<SkinReward>();
-    Label(root, "LevelText", {0.5f, 0.75f}, {0, 0}, "LEVEL PASSED!", 80);
-    ButtonAt(root, "BtnUse", {0.5f, 0.35f}, {0, 0}, {520, 160}, kAlt);
-    return root;
-  });
-}
 
 engine::Camera* BuildCamera(const SceneDesign& d) {
   GameObject* o = GameObject::Create("GameCamera");
@@ -134,30 +110,29 @@ UIManager* BuildUi(const SceneDesign& d) {
 
   auto* gameScreen = BuildGameScreen(canvasObj, d);
 
-  GameObject* mainObj = Stretch("MainScreen", canvasObj);
-  Fill(mainObj, {0, 0, 0, 0.35f});
-  auto* mainScreen = mainObj->AddComponent<MainScreen>();
-  Label(mainObj, "Title", {0.5f, 0.7f}, {0, 0}, "WINDLASS", 120);
-  Label(mainObj, "TapToStart", {0.5f, 0.3f}, {0, 0}, "TAP TO START", 64);
-  mainObj->SetActive(false);
+  const HallParts hall = BuildMainScreen(canvasObj);
 
   GameObject* scoreTips = Stretch("ScoreTipRoot", canvasObj);
   GameObject* popup = Stretch("Popup", canvasObj);
   GameObject* top = Stretch("Top", canvasObj);
 
   auto* ui = canvasObj->AddComponent<UIManager>();
+  ui->CoinUi = hall.coins;
   ui->Top = top->GetComponent<engine::RectTransform>();
   ui->Popup = popup->GetComponent<engine::RectTransform>();
   ui->ScoreTipRoot = scoreTips->GetComponent<engine::RectTransform>();
-  ui->MainScreen = mainScreen;
+  ui->MainScreen = hall.mainScreen;
   ui->GameScreen = gameScreen;
   ui->TouchPad = touchPad;
-  ui->GuideScreenPrefab = GuideTemplate();
+  ui->GuideScreenPrefab = GuideScreenTemplate();
   ui->SuccScreenPrefab = SuccScreenTemplate();
   ui->FailScreenPrefab = FailScreenTemplate();
   ui->ReviveScreenPrefab = ReviveScreenTemplate();
-  ui->PausedScreenPrefab = PausedTemplate();
+  ui->PausedScreenPrefab = PausedScreenTemplate();
   ui->SkinRewardPrefab = SkinRewardTemplate();
+  // Openers of the tutorial and the skin offer (docs/skins.md).
+  canvasObj->AddComponent<LevelOneGuide>();
+  canvasObj->AddComponent<SkinRewardOffer>();
   return ui;
 }
 
