@@ -261,6 +261,21 @@ BoardData Read(const Json& root) {
   return b;
 }
 
+// "line L, column C" of a byte offset, both counted from 1; "/" when there is none.
+std::string LineColumn(std::string_view text, size_t offset) {
+  if (offset == std::string_view::npos || offset > text.size()) return "/";
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 }  // namespace
 
 const HoleDef* BoardData::FindHole(std::string_view id) const {
@@ -280,9 +295,21 @@ std::optional<BoardData> ParseBoard(std::string_view text, std::string_view file
   try {
     root = Json::parse(text);
   } catch (const Json::parse_error& e) {
-    return fail("byte " + std::to_string(e.byte), "bad JSON");
+    // The parser's text reads "[json.exception...] parse error at line L, column C: why".
+    const std::string what = e.what();
+    const size_t at = what.find("line ");
+    const size_t why = at == std::string::npos ? at : what.find(": ", at);
+    if (why == std::string::npos) return fail("byte " + std::to_string(e.byte), "bad JSON");
+    return fail(what.substr(at, why - at), "bad JSON: " + what.substr(why + 2));
+  } catch (const Json::out_of_range& e) {
+    // A number beyond a double, such as 1e999: the parser names the literal, not its place.
+    const std::string what = e.what();
+    const size_t q = what.find('\'');
+    const std::string literal =
+        q == std::string::npos ? "" : what.substr(q + 1, what.find('\'', q + 1) - q - 1);
+    return fail(LineColumn(text, literal.empty() ? std::string_view::npos : text.find(literal)),
+                "number is not finite (" + literal + ")");
   } catch (const Json::exception& e) {
-    // A number too large for a double, for one.
     return fail("/", std::string("bad JSON: ") + e.what());
   }
   try {

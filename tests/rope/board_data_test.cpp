@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"\"radius\": 0.3", "\"radius\": \"big\"", "/holes/0/pins/0/radius",
                 "expected a number"},
         BadCase{"\"radius\": 0.3", "\"radius\": -1", "/holes/0/pins/0/radius", "out of range"},
-        BadCase{"[0, 0]", "[0, 1e999]", "/", "bad JSON"},
+        BadCase{"[0, 0]", "[0, 1e999]", "line 8, column 66", "not finite (1e999)"},
+        BadCase{"[0, 0]", "[0, NaN]", "line 8, column 66", "bad JSON: syntax error"},
         BadCase{"\"hole\": \"red\"", "\"hole\": \"blue\"", "/solution/0/hole",
                 "unknown hole \"blue\""},
         BadCase{"{\"id\": \"d1\"", "{\"id\": \"r1\"", "/pins/0", "duplicate id \"r1\""},
@@ -84,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"[-2, -4]", "[-2, 5000]", "/holes/0/start/1", "out of range"},
         BadCase{"[[-3, -5], [3, -5]]", "[[-3, -5]]", "/walls/1/segments", "at least 2"},
         BadCase{"\"size\": [2, 0.2]", "\"size\": [2, 0]", "/walls/0/box/size", "positive"},
-        BadCase{"{", "[", "byte", "bad JSON"},
+        BadCase{"{", "[", "line 2, column 11", "bad JSON: syntax error"},
         BadCase{"\"max\": [3, 5]", "\"max\": [-4, 5]", "/ground", "ground max"},
         BadCase{"\"id\": \"red\"", "\"id\": \"r e d\"", "/holes/0/id", "letters, digits"}));
 
