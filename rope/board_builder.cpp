@@ -24,6 +24,7 @@
 #include "rope/rope3d.h"
 #include "rope/rope_socket.h"
 #include "rope/stage.h"
+#include "rope/stage_camera.h"
 
 namespace board {
 
@@ -277,6 +278,12 @@ GameObject* Build(const BoardData& data) {
   GameObject* root = GameObject::Create("Stage " + data.name);
   auto* stage = root->AddComponent<::Stage>();
   Transform* t = root->transform();
+  if (data.camera) {
+    auto* framing = root->AddComponent<StageCamera>();
+    framing->Center = data.camera->center;
+    framing->Height = data.camera->height;
+    framing->FieldOfView = data.camera->fov;
+  }
 
   Vec2 size = data.groundMax - data.groundMin;
   GameObject* ground = Child("Ground", t, At((data.groundMin + data.groundMax) * 0.5f, -0.02f));

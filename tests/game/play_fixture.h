@@ -9,12 +9,14 @@
 #include "engine/core/prefab.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/game.h"
 #include "game/game_play.h"
 #include "game/user.h"
+#include "rope/board_builder.h"
+#include "rope/board_data.h"
 #include "rope/stage.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
 #include "ui/touch_pad.h"
 #include "ui/ui_manager.h"
 
@@ -25,6 +27,7 @@ struct PlayFixture {
   app::MainScene scene;
   std::string lastPath;        // the last board path asked for
   bool boardsMissing = false;  // every load fails
+  std::string boardJson;       // when set, every load builds this board file's board
   int loads = 0;
 
   explicit PlayFixture(std::map<std::string, int> prefs = {}) {
@@ -37,6 +40,10 @@ struct PlayFixture {
       if (boardsMissing) {
         *fault = path + ".json: file not found";
         return nullptr;
+      }
+      if (!boardJson.empty()) {
+        auto data = board::ParseBoard(boardJson, path + ".json", fault);
+        return data ? board::BuildPrefab(*data) : nullptr;
       }
       return std::make_shared<engine::Prefab>(path, [] {
         engine::GameObject* root = engine::GameObject::Create("Board");
