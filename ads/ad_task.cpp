@@ -42,6 +42,8 @@ struct AdTaskRoutines {
       task->Callback(isReqSucc, isRewarded);
     } catch (const std::exception& e) {
       engine::Log::Warning(std::string("AdTask callback failed: ") + e.what());
+    } catch (...) {
+      engine::Log::Warning("AdTask callback failed: unknown error");
     }
     co_await engine::WaitFrame{};
   }

@@ -13,6 +13,14 @@
 
 // The one place the game asks for ads: owns the network adapters, keeps one priority list
 // per ad type, turns requests into tasks and applies the interstitial pacing rule.
+//
+// For screens: every Show* call returns at once; the outcome arrives on a later frame
+// through the callback (isReqSucc, isRewarded), exactly once per request:
+//   interstitial   (true, false) one was shown and closed; (false, false) none to show.
+//   rewarded video (true, true) watched to the end: grant the reward; (true, false) shown
+//                  but closed early or skipped; (false, false) no network had a video.
+// A callback may outlive its screen: capture a handle that turns null (engine::Ptr), not a
+// raw pointer. Errors thrown by a callback are logged as warnings and go no further.
 class Ads : public engine::Component {
  public:
   static inline engine::Ptr<Ads> Instance;
@@ -25,13 +33,23 @@ class Ads : public engine::Component {
   std::vector<std::shared_ptr<AdTask>> m_tasks;
   engine::LocalTime m_lastInterstitialTime;
   int m_lastInterstitialLevel = -100;
+  // The level on which the player last went through a rewarded video (whatever its
+  // outcome). Screens set it when a rewarded video reports; no interstitial on that level.
   int LastRewardVideoLevel = 0;
 
   void ShowBanner(AdCallback callback);
+  // Does not apply the pacing rule: ask CanPlayInterstitial first.
   void ShowInterstitial(AdCallback callback);
   void ShowRewardedVideo(AdCallback callback, AdPlacement placement);
+  // Whether some network has a video for `placement` loaded right now.
   bool IsRewardedVideoReady(AdPlacement placement);
+  // The pacing rule, from the remote settings read afresh: false when "show_ad" is off, on
+  // LastRewardVideoLevel, below "in_startlv"; then by levels ("in_ruler" not 0: at least
+  // "in_played" levels since the last recorded interstitial) or by time (more than
+  // "in_interval" seconds since it, or since start-up).
   bool CanPlayInterstitial() const;
+  // Records an interstitial as shown now, on the current level: call it when an
+  // interstitial request reports isReqSucc.
   void PlayedInterstitialAds();
   void OnTaskCompleted(const std::shared_ptr<AdTask>& task);
   void Init();

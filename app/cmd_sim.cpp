@@ -13,6 +13,7 @@ struct SimArgs {
   std::string script;
   std::string prefs;
   std::string analytics;
+  std::string remote;
 } g_args;
 
 int RunSim() {
@@ -32,6 +33,7 @@ int RunSim() {
   sim::RunOptions options;
   options.prefsPath = g_args.prefs;
   options.analyticsPath = g_args.analytics;
+  options.remoteFile = g_args.remote;
   std::ostringstream err;
   const int status = sim::Run(*script, options, std::cout, err);
   if (status != 0) std::cerr << "windlass sim: " << g_args.script << ": " << err.str();
@@ -46,6 +48,8 @@ app::Registrar reg{{
       cmd.add_option("--prefs", g_args.prefs, "Preference store file (default: fresh, in memory)");
       cmd.add_option("--analytics", g_args.analytics,
                      "Analytics events file, one JSON object a line (default: none)");
+      cmd.add_option("--remote", g_args.remote,
+                     "Remote settings file, used when the script has no \"remote\"");
     },
     RunSim,
 }};

@@ -85,6 +85,71 @@ AdBehaviour ParseAdBehaviour(const nlohmann::json& j, AdBehaviour b) {
   return b;
 }
 
+namespace {
+
+std::string CheckRule(const nlohmann::json& j, const std::string& at) {
+  if (!j.is_object()) return at + ": must be an object";
+  for (auto& [k, v] : j.items()) {
+    if (k == "fill") {
+      const bool ok = v.is_boolean() ||
+                      (v.is_string() && (v == "yes" || v == "no" || v == "true" || v == "false"));
+      if (!ok) return at + ".fill: must be true, false, \"yes\" or \"no\"";
+    } else if (k == "load_seconds") {
+      if (!v.is_number() || v.get<double>() < 0)
+        return at + ".load_seconds: must be a number of seconds, 0 or more";
+    } else {
+      return at + ": unknown key '" + k + "'";
+    }
+  }
+  return {};
+}
+
+std::string CheckNetwork(const nlohmann::json& j, const std::string& name, const std::string& at) {
+  if (!j.is_object()) return at + ": must be an object";
+  for (auto& [k, v] : j.items()) {
+    if (k == "banner" || k == "interstitial" || k == "rewarded") {
+      if (std::string f = CheckRule(v, at + "." + k); !f.empty()) return f;
+    } else if (k == "supported" && name == "unity") {
+      if (!v.is_boolean()) return at + ".supported: must be true or false";
+    } else {
+      return at + ": unknown key '" + k + "'";
+    }
+  }
+  return {};
+}
+
+bool IsNetwork(const std::string& k) {
+  return k == "admob" || k == "audience" || k == "unity";
+}
+
+}  // namespace
+
+std::string CheckAdBehaviour(const nlohmann::json& j, const std::string& at) {
+  if (!j.is_object()) return at + ": must be an object";
+  for (auto& [k, v] : j.items()) {
+    std::string f;
+    if (k == "viewer") {
+      if (!(v == "finish" || v == "close" || v == "wait"))
+        f = at + ".viewer: must be \"finish\", \"close\" or \"wait\"";
+    } else if (k == "interstitial_seconds" || k == "rewarded_seconds") {
+      if (!v.is_number() || v.get<double>() < 0)
+        f = at + "." + k + ": must be a number of seconds, 0 or more";
+    } else if (IsNetwork(k)) {
+      f = CheckNetwork(v, k, at + "." + k);
+    } else if (k == "networks" && v.is_object()) {
+      for (auto& [n, nv] : v.items()) {
+        f = IsNetwork(n) ? CheckNetwork(nv, n, at + ".networks." + n)
+                         : at + ".networks: unknown network '" + n + "'";
+        if (!f.empty()) break;
+      }
+    } else {
+      f = at + ": unknown key '" + k + "'";
+    }
+    if (!f.empty()) return f;
+  }
+  return {};
+}
+
 AdBehaviour LoadAdBehaviourFile(const std::string& path, AdBehaviour base) {
   std::ifstream in(path);
   nlohmann::json j = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();

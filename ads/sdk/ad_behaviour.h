@@ -48,6 +48,9 @@ struct AdBehaviour {
 
 // Applies a JSON object on top of `base`; unknown keys are ignored, bad values logged.
 AdBehaviour ParseAdBehaviour(const nlohmann::json& j, AdBehaviour base = {});
+// The first fault of `j` against the form above, named from `at` (e.g.
+// "ads.admob.banner.fill: must be ..."); empty when it has none. Unknown keys are faults.
+std::string CheckAdBehaviour(const nlohmann::json& j, const std::string& at);
 // Reads a file of that form; a missing or unreadable file gives `base` (logged).
 AdBehaviour LoadAdBehaviourFile(const std::string& path, AdBehaviour base = {});
 // assets/config/ad-networks.json under the asset folder.

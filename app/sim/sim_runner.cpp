@@ -58,6 +58,7 @@ class Runner {
     services.ads = script_.ads.value_or(nlohmann::json());
     services.analyticsPath = options.analyticsPath;
     services.remote = script_.remote;
+    services.remoteFile = options.remoteFile;
     services.remoteDelay = script_.remoteDelay;
     app::SetUpServices(services);
 

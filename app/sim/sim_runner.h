@@ -18,6 +18,10 @@ struct RunOptions {
   std::string prefsPath;  // empty: a fresh store in memory
   // Analytics events file (one JSON object a line); empty: kept in memory only.
   std::string analyticsPath;
+  // Remote settings file (the form of assets/config/remote-settings.json), used when the
+  // script has no "remote"; empty: none. A desktop front end passes the values of
+  // app::DesktopServiceOptions() here and above.
+  std::string remoteFile;
   // For a front end: called once the world's device and prefs are set, before the scene is
   // built (to attach its drawing), and after the last step, with the world still alive.
   std::function<void(engine::World&)> onWorld;

@@ -1,5 +1,7 @@
 #include "app/sim/sim_script.h"
 
+#include "ads/sdk/ad_behaviour.h"
+
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -159,7 +161,7 @@ Script ParseTop(const json& j) {
         throw Fault("remote_delay: must be a number of seconds, 0 or more");
       s.remoteDelay = v.get<double>();
     } else if (k == "ads") {
-      if (!v.is_object()) throw Fault("ads: must be an object");
+      if (std::string fault = sdk::CheckAdBehaviour(v, "ads"); !fault.empty()) throw Fault(fault);
       s.ads = v;
     } else if (k == "device") {
       s.device = ParseDevice(v);

@@ -89,30 +89,72 @@ TEST_F(AdsSim, UnfilledBannerIsAskedForAgainEveryHalfSecondPlusTheWalk) {
   EXPECT_TRUE(r.dumps[0]["ads"]["banner"].is_null());
 }
 
-TEST_F(AdsSim, SettingsNotReadyAtStartMeanNoBannerAllRun) {
+// The banner driver looks at "show_ad" once, at start: settings that are not ready by then
+// mean no banner all run.
+TEST_F(AdsSim, SettingsReadyAtStartDecideTheBanner) {
   struct Case {
     const char* name;
-    const char* remote;  // script keys
-    int updates;         // "onCommandCenterUpdate" lines in the whole run
+    const char* keys;  // script keys
+    double fileDelay;  // < 0: no --remote file
+    bool banner;       // a banner is asked for
+    int updates;       // "onCommandCenterUpdate" lines in the run
   };
   const Case cases[] = {
-      {"never delivered", "", 1},
-      {"ready after 1 s", R"("remote": {"show_ad": "1"}, "remote_delay": 1,)", 2},
+      {"never delivered", "", -1, false, 1},
+      {"script, ready at once", R"("remote": {"show_ad": "1"},)", -1, true, 2},
+      {"script, ready after 1 s", R"("remote": {"show_ad": "1"}, "remote_delay": 1,)", -1, false,
+       2},
+      {"file, ready at once", "", 0, true, 2},
+      {"file, ready after 1 s", "", 1, false, 2},
+      {"file delay replaced by the script's", R"("remote_delay": 0,)", 1, true, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    // Every network would fill a banner at once.
-    const sim_process::Result r = sim_process::Run(
-        dir, std::string("{ ") + c.remote +
-                 R"( "ads": {"admob": {"banner": {"fill": true, "load_seconds": 0}}},
-      "steps": [ {"frames": 300}, {"dump": "end"} ] })");
+    std::string extra;
+    if (c.fileDelay >= 0)
+      extra =
+          "--remote '" +
+          dir.Write("remote.json",
+                    json{{"delay_seconds", c.fileDelay}, {"settings", {{"show_ad", "1"}}}}.dump()) +
+          "'";
+    // AdMob would fill a banner at once.
+    const sim_process::Result r =
+        sim_process::Run(dir,
+                         std::string("{ ") + c.keys +
+                             R"( "ads": {"admob": {"banner": {"fill": true, "load_seconds": 0}}},
+      "steps": [ {"frames": 300}, {"dump": "end"} ] })",
+                         extra);
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.dumps.size(), 1u);
-    EXPECT_TRUE(Calls(r.dumps, "AdMob", "banner load").empty());
-    EXPECT_TRUE(r.dumps[0]["ads"]["banner"].is_null());
+    EXPECT_EQ(Calls(r.dumps, "AdMob", "banner load").size(), c.banner ? 1u : 0u);
+    EXPECT_EQ(r.dumps[0]["ads"]["banner"].is_null(), !c.banner);
     int updates = 0;
     for (const json& l : r.dumps[0]["log"]) updates += l == "info: onCommandCenterUpdate";
     EXPECT_EQ(updates, c.updates);
+  }
+}
+
+TEST_F(AdsSim, AdBehaviourFaultsAreRefusedBeforeTheRun) {
+  struct Case {
+    const char* ads;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"viewer": "watch"})", "ads.viewer: must be"},
+      {R"({"admob": {"banner": {"fill": "maybe"}}})", "ads.admob.banner.fill: must be"},
+      {R"({"unity": {"rewarded": {"load_seconds": -1}}})", "ads.unity.rewarded.load_seconds"},
+      {R"({"audience": {"banners": {}}})", "ads.audience: unknown key 'banners'"},
+      {R"({"audience": {"supported": false}})", "ads.audience: unknown key 'supported'"},
+      {R"({"adcolony": {}})", "ads: unknown key 'adcolony'"},
+      {R"([])", "ads: must be an object"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ads);
+    const sim_process::Result r = sim_process::Run(
+        dir, std::string(R"({"ads": )") + c.ads + R"(, "steps": [{"dump": "x"}]})");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.dumps.empty());
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
 }
 
