@@ -1,5 +1,8 @@
 #include "render/pipe_geometry.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/log/log.h"
 #include "engine/math/quat.h"
 
@@ -92,13 +95,26 @@ void BuildNodes(const std::vector<Vec3>& points, float pipeRadius, std::vector<P
   }
 }
 
-void GenerateCircleAtPoint(std::vector<Vec3>& vertices, std::vector<Vec2>& uvs,
-                           std::vector<Vec3>& normals, Vec3 center, Vec3 direction, Vec3 sectionDir,
-                           float radius, float v, int segments) {
+namespace {
+
+// Half-angle sines and cosines of the ring's k-th turn, as a rotation quaternion takes them.
+Vec2 HalfTurn(int k, int segments) {
   const float step = 360.0f / static_cast<float>(segments);
+  float h = step * static_cast<float>(k) * engine::kDeg2Rad * 0.5f;
+  return {std::sin(h), std::cos(h)};
+}
+
+// One ring with the turns given; the rotation is the unit quaternion about the normalised
+// axis, written out so the ring needs no quaternion per vertex.
+void Ring(std::vector<Vec3>& vertices, std::vector<Vec2>& uvs, std::vector<Vec3>& normals,
+          Vec3 center, Vec3 direction, Vec3 sectionDir, float radius, float v, int segments,
+          const Vec2* halfTurns) {
+  const Vec3 n = direction.Normalized();  // a zero axis leaves sectionDir unturned
   for (int k = 0; k < segments; ++k) {
-    // A zero axis (zero-length run) leaves sectionDir unturned.
-    Vec3 r = engine::Quat::AngleAxis(step * static_cast<float>(k), direction) * sectionDir;
+    const Vec2 sc = halfTurns ? halfTurns[k] : HalfTurn(k, segments);
+    const Vec3 u = n * sc.x;
+    const Vec3 t = Vec3::Cross(u, sectionDir) * 2.0f;
+    const Vec3 r = sectionDir + t * sc.y + Vec3::Cross(u, t);
     Vec3 vertex = center + r * radius;
     vertices.push_back(vertex);
     normals.push_back((vertex - center).Normalized());
@@ -106,13 +122,25 @@ void GenerateCircleAtPoint(std::vector<Vec3>& vertices, std::vector<Vec2>& uvs,
   }
 }
 
+}  // namespace
+
+void GenerateCircleAtPoint(std::vector<Vec3>& vertices, std::vector<Vec2>& uvs,
+                           std::vector<Vec3>& normals, Vec3 center, Vec3 direction, Vec3 sectionDir,
+                           float radius, float v, int segments) {
+  Ring(vertices, uvs, normals, center, direction, sectionDir, radius, v, segments, nullptr);
+}
+
 void MakeCylinderTriangles(std::vector<uint32_t>& triangles, int segmentIdx, int segments) {
   const uint32_t n = static_cast<uint32_t>(segments);
   const uint32_t o = 2u * static_cast<uint32_t>(segmentIdx) * n;
   for (uint32_t k = 0; k < n; ++k) {
     uint32_t k1 = (k + 1) % n;
-    triangles.insert(triangles.end(), {o + k1, o + n + k, o + k});
-    triangles.insert(triangles.end(), {o + k1, o + n + k1, o + n + k});
+    triangles.push_back(o + k1);
+    triangles.push_back(o + n + k);
+    triangles.push_back(o + k);
+    triangles.push_back(o + k1);
+    triangles.push_back(o + n + k1);
+    triangles.push_back(o + n + k);
   }
 }
 
@@ -167,12 +195,20 @@ bool Build(std::vector<Vec3>& points, const PipeSettings& settings, std::vector<
   const int segments = settings.pipeSegments;
   const float total = nodes.back().TotalLength;
   const float circumference = settings.pipeRadius * kTwoPi;
+  // Every ring turns by the same angles: their sines and cosines are worked out once.
+  scratch.halfTurns.clear();
+  for (int k = 0; k < segments; ++k) scratch.halfTurns.push_back(HalfTurn(k, segments));
+  const size_t runs = nodes.size() > 0 ? nodes.size() - 1 : 0;
+  const size_t vertexCount = 2 * runs * static_cast<size_t>(std::max(segments, 0));
+  mesh.vertices.reserve(vertexCount);
+  mesh.normals.reserve(vertexCount);
+  mesh.uv.reserve(vertexCount);
+  tris.reserve(3 * vertexCount);
   for (size_t i = 0; i + 1 < nodes.size(); ++i) {
     for (size_t j = i; j <= i + 1; ++j) {
       const PipeNode& node = nodes[j];
-      GenerateCircleAtPoint(mesh.vertices, mesh.uv, mesh.normals, node.Pos, node.Dir,
-                            node.SectionDir, node.Radius,
-                            (total - node.TotalLength) / circumference, segments);
+      Ring(mesh.vertices, mesh.uv, mesh.normals, node.Pos, node.Dir, node.SectionDir, node.Radius,
+           (total - node.TotalLength) / circumference, segments, scratch.halfTurns.data());
     }
     MakeCylinderTriangles(tris, static_cast<int>(i), segments);
   }

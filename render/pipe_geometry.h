@@ -27,6 +27,7 @@ struct PipeScratch {
   std::vector<engine::Vec3> vertices, normals;
   std::vector<engine::Vec2> uv;
   std::vector<uint32_t> triangles;
+  std::vector<engine::Vec2> halfTurns;  // sine and cosine of each ring turn's half angle
 };
 
 // The tube geometry, free of any scene so it can be driven and checked directly.

@@ -54,16 +54,24 @@ class Transform final : public Component {
 
   // Counts every change of any transform in the world; consumers compare it to skip work.
   static uint64_t Epoch() { return epoch_; }
+  // Whether this transform or any of its ancestors changed after the given Epoch() value,
+  // so its world placement may differ from what it was then.
+  bool ChangedSince(uint64_t epoch) const {
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t->lastChange_ > epoch) return true;
+    return false;
+  }
 
  private:
   friend class GameObject;
   friend class World;
-  void Touch() { ++epoch_; }
+  void Touch() { lastChange_ = ++epoch_; }
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  uint64_t lastChange_ = 0;  // the Epoch() value of this transform's latest change
   static inline uint64_t epoch_ = 0;
 };
 

@@ -244,7 +244,7 @@ void World::DestroyNow(GameObject* obj) {
   } else {
     Unroot(obj);
   }
-  Transform::epoch_++;
+  t->Touch();
   for (GameObject* o : tree) o->life()->alive = false;
   for (GameObject* o : tree)
     for (auto& c : o->components_) c->life()->alive = false;

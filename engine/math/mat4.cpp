@@ -35,7 +35,18 @@ Mat4 Mat4::Scale(Vec3 s) {
   return r;
 }
 
-Mat4 Mat4::TRS(Vec3 t, Quat q, Vec3 s) { return Translate(t) * Rotate(q) * Scale(s); }
+// Translate(t) * Rotate(q) * Scale(s), written out: the products with the unit and zero
+// entries are exact, so this gives the same numbers without two full matrix products.
+Mat4 Mat4::TRS(Vec3 t, Quat q, Vec3 s) {
+  Mat4 r = Rotate(q);
+  const float scale[3] = {s.x, s.y, s.z};
+  for (int col = 0; col < 3; ++col)
+    for (int row = 0; row < 3; ++row) r.at(row, col) *= scale[col];
+  r.at(0, 3) = t.x;
+  r.at(1, 3) = t.y;
+  r.at(2, 3) = t.z;
+  return r;
+}
 
 Mat4 Mat4::LookAt(Vec3 eye, Vec3 target, Vec3 up) {
   Vec3 f = (target - eye).Normalized();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -66,6 +67,12 @@ struct Physics2DWorld::Impl {
     Mat4 matrix;
     std::vector<Vec2> key;  // world geometry the body was last built from
     float keyRadius = -1;
+    // The collider's own fields as last seen: with these and the matrix unchanged the
+    // world geometry cannot have changed, so a query skips recomputing it.
+    Vec2 localOffset{};
+    float localRadius = 0;
+    Vec2 localSize{};
+    std::vector<Vec2> localPoints;
     bool built = false;
     bool hasShape = false;
     b2AABB bounds{};
@@ -169,15 +176,54 @@ struct Physics2DWorld::Impl {
     }
   }
 
+  // True when the collider's fields are as last seen; records them otherwise.
+  static bool SameLocal(Entry& e) {
+    Collider2D* c = e.collider;
+    bool same = c->offset == e.localOffset;
+    e.localOffset = c->offset;
+    switch (c->kind()) {
+      case Collider2D::Kind::Circle: {
+        float r = static_cast<CircleCollider2D*>(c)->radius;
+        same = same && r == e.localRadius;
+        e.localRadius = r;
+        break;
+      }
+      case Collider2D::Kind::Box: {
+        Vec2 size = static_cast<BoxCollider2D*>(c)->size;
+        same = same && size == e.localSize;
+        e.localSize = size;
+        break;
+      }
+      case Collider2D::Kind::Edge: {
+        const std::vector<Vec2>& pts = static_cast<EdgeCollider2D*>(c)->points;
+        if (same && pts.size() == e.localPoints.size() &&
+            std::memcmp(pts.data(), e.localPoints.data(), pts.size() * sizeof(Vec2)) == 0)
+          return true;
+        e.localPoints.assign(pts.begin(), pts.end());
+        return false;
+      }
+    }
+    return same;
+  }
+
   void Sync() {
     uint64_t epoch = Transform::Epoch();
     bool changed = false;
     for (auto& ep : entries) {
       Entry& e = *ep;
+      bool moved = false;
       if (e.matrixEpoch != epoch) {
-        e.matrix = e.collider->transform()->localToWorldMatrix();
+        // Only a change along the collider's own chain of transforms can move it.
+        Transform* t = e.collider->transform();
+        if (e.matrixEpoch == UINT64_MAX || t->ChangedSince(e.matrixEpoch)) {
+          Mat4 m = t->localToWorldMatrix();
+          moved = std::memcmp(m.m, e.matrix.m, sizeof m.m) != 0;
+          e.matrix = m;
+        }
         e.matrixEpoch = epoch;
       }
+      bool sameLocal = SameLocal(e);
+      if (e.built && !moved && sameLocal) continue;
       float radius = Geometry(e);
       if (e.built && radius == e.keyRadius && scratch == e.key) continue;
       e.key.assign(scratch.begin(), scratch.end());
