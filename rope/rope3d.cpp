@@ -55,6 +55,15 @@ float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
   return Vec2::Distance(p, a + ab * t);
 }
 
+// Local space equals world space: no offset, turn or scale anywhere up the chain.
+bool AtWorldOrigin(const engine::Transform* t) {
+  for (; t; t = t->parent())
+    if (t->localPosition() != Vec3{} || t->localScale() != Vec3::One() ||
+        t->localRotation() != engine::Quat{})
+      return false;
+  return true;
+}
+
 engine::GameObject* ParentOf(const engine::Component* c) {
   return c ? c->gameObject()->parentObject() : nullptr;
 }
@@ -72,6 +81,7 @@ void Rope3D::Awake() {
   m_tmp.reserve(64);
   m_hits.reserve(kHitBufferSize);
   m_probe.resize(kHitBufferSize);
+  m_path.reserve(64);
   m_tubePoints.reserve(64);
   m_colliderPoints.reserve(64);
   m_ObstacleHits.reserve(kHitBufferSize);
@@ -135,11 +145,13 @@ const std::vector<RaycastHit2D>& Rope3D::RaycastCheck() {
   Vec2 anchor = GetLastPos();
   Vec2 dir = anchor - origin;
   float dist = dir.Length();
-  int n =
-      engine::Physics2D::RaycastNonAlloc(origin, dir, dist, m_probe, engine::Layers::kAllLayers);
+  // The probe keeps only hits on "Wall" out of every layer but "Ignore Raycast"; asking for
+  // "Wall" alone gives the same hits in the same order, and the query skips everything else.
+  const int mask = m_wallLayerMask & engine::Layers::kAllLayers;
+  int n = engine::Physics2D::RaycastNonAlloc(origin, dir, dist, m_probe, mask);
   while (n == static_cast<int>(m_probe.size())) {  // full: there may be more, grow and ask again
     m_probe.resize(m_probe.size() * 2);
-    n = engine::Physics2D::RaycastNonAlloc(origin, dir, dist, m_probe, engine::Layers::kAllLayers);
+    n = engine::Physics2D::RaycastNonAlloc(origin, dir, dist, m_probe, mask);
   }
   m_hits.clear();
   for (int i = 0; i < n; ++i)
@@ -226,29 +238,37 @@ void Rope3D::HandOver(bool complete) {
   engine::Transform* tube = Pipe ? Pipe->transform() : nullptr;
   engine::Transform* line = Line ? Line->transform() : nullptr;
   engine::Transform* edge = RopeCollider2D ? RopeCollider2D->transform() : nullptr;
+  // Boards place the tube, line and collider where their local space is the world's; such a
+  // transform is skipped, which gives exactly what the conversion would.
+  if (tube && AtWorldOrigin(tube)) tube = nullptr;
+  if (line && AtWorldOrigin(line)) line = nullptr;
+  if (edge && AtWorldOrigin(edge)) edge = nullptr;
+  auto local = [](engine::Transform* t, Vec3 world) {
+    return t ? t->InverseTransformPoint(world) : world;
+  };
+  m_path.assign(m_tmp.begin(), m_tmp.end());
   m_tubePoints.clear();
   m_colliderPoints.clear();
-  if (tube && StartPos)
-    m_tubePoints.push_back(tube->InverseTransformPoint(StartPos->position() + Vec3{0, 0, -1}));
+  if (Pipe && StartPos) m_tubePoints.push_back(local(tube, StartPos->position() + Vec3{0, 0, -1}));
   for (Vec3& p : m_tmp) {
     Vec3 world = p;
-    if (line) {
-      p = line->InverseTransformPoint(world);
+    if (Line) {
+      p = local(line, world);
       p.z = 0;
     }
-    if (tube) {
-      Vec3 t = tube->InverseTransformPoint(world);
+    if (Pipe) {
+      Vec3 t = local(tube, world);
       t.z = 0;
       m_tubePoints.push_back(t);
     }
-    m_colliderPoints.push_back(edge ? edge->InverseTransformPoint(world).xy() : world.xy());
+    m_colliderPoints.push_back(local(edge, world).xy());
   }
   if (Line) {
     Line->SetPositions(m_tmp);
     if (Line->gameObject()->activeSelf()) Line->gameObject()->SetActive(false);
   }
-  if (complete && tube)
-    m_tubePoints.push_back(tube->InverseTransformPoint(transform()->position() + Vec3{0, 0, -1}));
+  if (complete && Pipe)
+    m_tubePoints.push_back(local(tube, transform()->position() + Vec3{0, 0, -1}));
   if (Pipe) {
     Pipe->points.assign(m_tubePoints.begin(), m_tubePoints.end());
     Pipe->RenderPipe();

@@ -78,9 +78,11 @@ class Rope3D : public engine::Component {
   void SetRopeNormalColor();
 
   // Read-only views for dumps and tools.
-  const std::vector<engine::Vec3>& Path() const { return m_tmp; }  // after the last rebuild
-  engine::Color RopeColor() const;                                 // current tube colour
-  engine::Color KnobColor() const;                                 // current knob colour
+  // The path of the last rebuild in world space, as phase B left it (the line renderer's
+  // copy in m_tmp is in its own space).
+  const std::vector<engine::Vec3>& Path() const { return m_path; }
+  engine::Color RopeColor() const;  // current tube colour
+  engine::Color KnobColor() const;  // current knob colour
   engine::Color NormalRopeColor() const { return m_ropeColor; }
   engine::Color NormalKnobColor() const { return m_knobColor; }
   const std::vector<engine::Ptr<Obstacle>>& Obstacles() const { return m_Obstacles; }
@@ -120,6 +122,7 @@ class Rope3D : public engine::Component {
   std::vector<engine::Ptr<Obstacle>> m_Obstacles;
   std::vector<engine::RaycastHit2D> m_hits;
   std::vector<engine::RaycastHit2D> m_probe;  // raw probe buffer, grown only when full
+  std::vector<engine::Vec3> m_path;           // m_tmp before the hand-over, for dumps
   std::vector<engine::Vec3> m_tubePoints;     // kept so a steady rebuild allocates nothing
   std::vector<engine::Vec2> m_colliderPoints;
   std::shared_ptr<engine::Material> m_knobMat;

@@ -80,6 +80,7 @@ struct Physics2DWorld::Impl {
 
   b2World world{b2Vec2(0, 0)};
   std::vector<std::unique_ptr<Entry>> entries;
+  std::vector<Entry*> edges;  // the edge colliders among them, tested without Box2D
   uint64_t nextOrder = 0;
   std::vector<Vec2> scratch;
   std::vector<RaycastHit2D> hits;
@@ -163,16 +164,54 @@ struct Physics2DWorld::Impl {
         return;
       }
       case Collider2D::Kind::Edge:
+        // Edges stay out of Box2D: ropes replace theirs every frame, and rebuilding dozens
+        // of fixtures (and stepping the broad phase) for that costs more than testing the
+        // segments directly. Only the bounds are kept here.
         for (size_t i = 1; i < g.size(); ++i) {
-          // Non-finite points are skipped like degenerate segments.
-          if (!g[i].IsFinite() || !g[i - 1].IsFinite()) continue;
-          if ((g[i] - g[i - 1]).Length() < kMinSegment) continue;
-          b2EdgeShape s;
-          s.SetTwoSided(B2(g[i - 1]), B2(g[i]));
-          s.m_radius = 0;
-          AddFixture(e, s);
+          if (!UsableSegment(g, i)) continue;
+          b2AABB box;
+          box.lowerBound = {std::min(g[i - 1].x, g[i].x), std::min(g[i - 1].y, g[i].y)};
+          box.upperBound = {std::max(g[i - 1].x, g[i].x), std::max(g[i - 1].y, g[i].y)};
+          if (!e.hasShape)
+            e.bounds = box;
+          else
+            e.bounds.Combine(box);
+          e.hasShape = true;
         }
         return;
+    }
+  }
+
+  // Segment i of an edge (points i - 1 and i) takes part: finite and not too short.
+  static bool UsableSegment(const std::vector<Vec2>& g, size_t i) {
+    if (!g[i].IsFinite() || !g[i - 1].IsFinite()) return false;
+    return (g[i] - g[i - 1]).Length() >= kMinSegment;
+  }
+
+  static bool Overlaps(const b2AABB& a, Vec2 lo, Vec2 hi) {
+    return a.lowerBound.x <= hi.x && a.upperBound.x >= lo.x && a.lowerBound.y <= hi.y &&
+           a.upperBound.y >= lo.y;
+  }
+
+  // Calls fn(entry, a, b) for every usable segment of every edge in `mask` whose box,
+  // grown by `grow`, meets the box lo..hi.
+  template <class Fn>
+  void ForEdgeSegments(int mask, Vec2 lo, Vec2 hi, float grow, Fn&& fn) {
+    for (Entry* e : edges) {
+      if (!e->hasShape || !InMask(e->collider, mask)) continue;
+      b2AABB outer = e->bounds;
+      outer.lowerBound -= b2Vec2(grow, grow);
+      outer.upperBound += b2Vec2(grow, grow);
+      if (!Overlaps(outer, lo, hi)) continue;
+      const std::vector<Vec2>& g = e->key;
+      for (size_t i = 1; i < g.size(); ++i) {
+        if (!UsableSegment(g, i)) continue;
+        Vec2 a = g[i - 1], b = g[i];
+        Vec2 segLo{std::min(a.x, b.x) - grow, std::min(a.y, b.y) - grow};
+        Vec2 segHi{std::max(a.x, b.x) + grow, std::max(a.y, b.y) + grow};
+        if (segLo.x > hi.x || segHi.x < lo.x || segLo.y > hi.y || segHi.y < lo.y) continue;
+        fn(*e, a, b);
+      }
     }
   }
 
@@ -206,11 +245,16 @@ struct Physics2DWorld::Impl {
     return same;
   }
 
-  void Sync() {
+  // Brings the bodies of the colliders a query with `mask` can report up to date. The
+  // others may lag behind: their fixtures stay in the tree, but every query filters by the
+  // live layer, so a lagging body is never reported, and it catches up at the first query
+  // whose mask takes it in.
+  void Sync(int mask) {
     uint64_t epoch = Transform::Epoch();
-    bool changed = false;
+    bool changed = false, treeChanged = false;
     for (auto& ep : entries) {
       Entry& e = *ep;
+      if (!InMask(e.collider, mask)) continue;
       bool moved = false;
       if (e.matrixEpoch != epoch) {
         // Only a change along the collider's own chain of transforms can move it.
@@ -231,10 +275,11 @@ struct Physics2DWorld::Impl {
       e.built = true;
       Rebuild(e, radius);
       changed = true;
+      if (e.collider->kind() != Collider2D::Kind::Edge) treeChanged = true;
     }
     if (!changed) return;
     // A zero step lets the broad phase forget the proxies it was told about; no bodies move.
-    world.Step(0, 1, 1);
+    if (treeChanged) world.Step(0, 1, 1);
     hasBounds = false;
     for (auto& ep : entries) {
       if (!ep->hasShape) continue;
@@ -310,6 +355,12 @@ struct Physics2DWorld::Impl {
       Collider2D* c = EntryOf(f)->collider;
       if (InMask(c, mask) && Contains(f, o, r)) Record(c, o, -d, 0);
     });
+    const float near = r + kOnEdge;
+    ForEdgeSegments(mask, o - Vec2{near, near}, o + Vec2{near, near}, 0,
+                    [&](Entry& e, Vec2 a, Vec2 b) {
+                      if ((geometry2d::ClosestOnSegment(o, a, b) - o).Length() <= near)
+                        Record(e.collider, o, -d, 0);
+                    });
   }
 
   void Sweep(Vec2 o, float r, Vec2 d, float len, int mask) {
@@ -357,13 +408,25 @@ struct Physics2DWorld::Impl {
       }
       Record(c, q, n, t);
     });
+    ForEdgeSegments(mask, V2(box.lowerBound), V2(box.upperBound), 0, [&](Entry& e, Vec2 a, Vec2 b) {
+      float t = 0;
+      if (!geometry2d::SweepSegment(o, d, len, r, a, b, t)) return;
+      Vec2 center = o + d * t;
+      Vec2 q = geometry2d::ClosestOnSegment(center, a, b);
+      Vec2 n = (center - q).Normalized();
+      if (n == Vec2{}) {  // zero radius: the centre touches the segment
+        n = Vec2{-(b - a).y, (b - a).x}.Normalized();
+        if (Vec2::Dot(n, d) > 0) n = -n;
+      }
+      Record(e.collider, q, n, t);
+    });
   }
 
   // Rays are sweeps of radius 0. The hit maths runs in double precision on Box2D's shapes
   // (Box2D's single-precision circle test can miss a ray that only grazes a circle).
   // Shared front of every cast; leaves the hits nearest first in `hits`.
   void Cast(Vec2 o, float r, Vec2 dir, float distance, int mask) {
-    Sync();
+    Sync(mask);
     hits.clear();
     Vec2 d = dir.Normalized();
     if (!(distance > 0)) distance = 0;
@@ -398,6 +461,7 @@ void Physics2DWorld::Add(Collider2D* c) {
   b2BodyDef def;
   def.type = b2_staticBody;
   e->body = impl_->world.CreateBody(&def);
+  if (c->kind() == Collider2D::Kind::Edge) impl_->edges.push_back(e.get());
   impl_->entries.push_back(std::move(e));
 }
 
@@ -406,6 +470,8 @@ void Physics2DWorld::Remove(Collider2D* c) {
   auto it = std::find_if(v.begin(), v.end(), [c](auto& e) { return e->collider == c; });
   if (it == v.end()) return;
   impl_->world.DestroyBody((*it)->body);
+  auto& edges = impl_->edges;
+  edges.erase(std::remove(edges.begin(), edges.end(), it->get()), edges.end());
   v.erase(it);
   // Bounds may only shrink; a stale larger box merely lengthens casts a little.
 }
@@ -440,7 +506,7 @@ std::span<const RaycastHit2D> Physics2DWorld::CircleCastAll(Vec2 origin, float r
 }
 
 Collider2D* Physics2DWorld::OverlapCircle(Vec2 point, float radius, int mask) {
-  impl_->Sync();
+  impl_->Sync(mask);
   if (!(radius > 0)) radius = 0;
   Impl::Entry* best = nullptr;
   impl_->Query(Impl::Around(point, radius + kOnEdge), [&](b2Fixture* f) {
@@ -448,6 +514,13 @@ Collider2D* Physics2DWorld::OverlapCircle(Vec2 point, float radius, int mask) {
     if (best && best->order <= e->order) return;
     if (InMask(e->collider, mask) && Impl::Contains(f, point, radius)) best = e;
   });
+  const float near = radius + kOnEdge;
+  impl_->ForEdgeSegments(mask, point - Vec2{near, near}, point + Vec2{near, near}, 0,
+                         [&](Impl::Entry& e, Vec2 a, Vec2 b) {
+                           if (best && best->order <= e.order) return;
+                           if ((geometry2d::ClosestOnSegment(point, a, b) - point).Length() <= near)
+                             best = &e;
+                         });
   return best ? best->collider : nullptr;
 }
 

@@ -140,6 +140,33 @@ TEST_F(Sweep2DTest, CollidersFollowTheirTransformsFieldsAndActivation) {
   EXPECT_EQ(world.Get<Physics2DWorld>().colliderCount(), 0);
 }
 
+// Queries bring only the colliders their mask takes in up to date; one that changed while
+// other layers were asked about is seen as it is now once its own layer is asked for.
+TEST_F(Sweep2DTest, CollidersChangedWhileOtherLayersWereQueriedAreSeenAsTheyAreNow) {
+  const int wall = Layer("Wall"), rope = Layer("Rope");
+  GameObject* parent = At({0, 0}, 0, "Parent");
+  CircleCollider2D* c = Circle({3, 0}, 0.5f, wall);
+  c->transform()->SetParent(parent->transform(), true);
+  EdgeCollider2D* e = Edge({{6, -1}, {6, 1}}, rope);
+  auto distance = [](int layer) {
+    RaycastHit2D h = Physics2D::Raycast({0, 0}, {1, 0}, 100, 1 << layer);
+    return h ? h.distance : -1.0f;
+  };
+  EXPECT_NEAR(distance(wall), 2.5f, 1e-5f);
+  EXPECT_NEAR(distance(rope), 6.0f, 1e-5f);
+  parent->transform()->SetPosition({1, 0, 0});  // the circle moves with its parent
+  e->SetPoints({{8, -1}, {8, 1}});
+  EXPECT_EQ(Physics2D::OverlapPoint({4, 0}, 1 << rope), nullptr);  // asks for ropes only
+  EXPECT_NEAR(distance(wall), 3.5f, 1e-5f);
+  e->points[0] = {9, -1};  // a field written directly
+  e->points[1] = {9, 1};
+  c->radius = 1;
+  EXPECT_NEAR(distance(wall), 3.0f, 1e-5f);
+  EXPECT_NEAR(distance(rope), 9.0f, 1e-5f);
+  EXPECT_EQ(Physics2D::OverlapPoint({9, 0.5f}, 1 << rope), e);
+  EXPECT_EQ(Physics2D::OverlapCircle({4.5f, 0}, 0.1f, 1 << wall), c);
+}
+
 TEST_F(Sweep2DTest, CircleRadiusTakesTheLargerAbsoluteScale) {
   struct Case {
     Vec3 scale;
