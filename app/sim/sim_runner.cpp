@@ -123,6 +123,7 @@ class Runner {
   }
   void Do(const Win&) { Play().GameSuccess(); }
   void Do(const Fail& s) { Play().GameFail(s.arrive); }
+  void Do(const Next&) { Play().NextLevel(); }
   void Do(const Dump& s) {
     out_ << BuildDump({s.label, log_}).dump() << "\n";
     out_.flush();
@@ -175,8 +176,8 @@ class Runner {
 };
 
 const char* StepName(const sim::Step& s) {
-  static const char* names[] = {"frames", "press", "drag", "release", "dragTo",
-                                "click",  "solve", "win",  "fail",    "dump"};
+  static const char* names[] = {"frames", "press", "drag", "release", "dragTo", "click",
+                                "solve",  "win",   "fail", "dump",    "next"};
   return names[s.index()];
 }
 

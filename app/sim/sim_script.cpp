@@ -87,6 +87,11 @@ Step ParseStep(const json& s) {
     if (!s["fail"].is_boolean()) throw Fault("fail: must be true or false (arrive)");
     return Fail{s["fail"].get<bool>()};
   }
+  if (s.contains("next")) {
+    only({"next"});
+    if (s["next"] != true) throw Fault("next: must be true");
+    return Next{};
+  }
   if (s.contains("dump")) {
     only({"dump"});
     if (!s["dump"].is_string()) throw Fault("dump: must be a label text");
@@ -94,7 +99,7 @@ Step ParseStep(const json& s) {
   }
   throw Fault(
       "no known action (frames, press, drag, release, dragTo, click, solve, win, fail, "
-      "dump)");
+      "next, dump)");
 }
 
 engine::Device ParseDevice(const json& d) {

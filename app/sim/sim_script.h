@@ -39,7 +39,9 @@ struct Fail {
 struct Dump {
   std::string label;
 };
-using Step = std::variant<Frames, Press, Drag, Release, DragTo, Click, Solve, Win, Fail, Dump>;
+struct Next {};
+using Step =
+    std::variant<Frames, Press, Drag, Release, DragTo, Click, Solve, Win, Fail, Dump, Next>;
 
 struct Script {
   std::map<std::string, nlohmann::json> prefs;  // int, float or string values
