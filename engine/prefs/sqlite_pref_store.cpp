@@ -107,6 +107,15 @@ class SqlitePrefStore final : public PrefStore {
       return Create(kMemory, maxPages);
     }
     if (ec || (!dir.empty() && ::access(dir.c_str(), W_OK | X_OK) != 0)) {
+      // A store already there still holds the player's progress: read it, write nothing.
+      if (!ec && ::access(path.c_str(), F_OK) == 0) {
+        if (store->OpenDb(path, /*readOnly=*/true) == Outcome::ReadOnly)
+          return InMemory(std::move(store), path, maxPages);
+        Log::Warning("Preferences: folder '" + dir.string() + "' cannot be written and '" + path +
+                     "' is not a readable store; left it as it is and keeping preferences in "
+                     "memory only");
+        return Create(kMemory, maxPages);
+      }
       Log::Warning("Preferences: folder '" + dir.string() +
                    "' cannot be created or written; keeping preferences in memory only");
       return Create(kMemory, maxPages);
@@ -114,18 +123,8 @@ class SqlitePrefStore final : public PrefStore {
     switch (store->OpenDb(path)) {
       case Outcome::Ok:
         return store;
-      case Outcome::ReadOnly: {
-        auto values = std::move(store->values_);
-        Log::Warning("Preferences: '" + path +
-                     "' cannot be written; keeping preferences in memory only");
-        auto mem = Create(kMemory, maxPages);
-        if (mem) {
-          mem->values_ = std::move(values);
-          for (auto& [k, v] : mem->values_) mem->pending_.insert(k);
-          mem->Flush();
-        }
-        return mem;
-      }
+      case Outcome::ReadOnly:
+        return InMemory(std::move(store), path, maxPages);
       case Outcome::Unreadable:
       case Outcome::Newer: {
         bool newer = store->outcome_ == Outcome::Newer;
@@ -208,9 +207,26 @@ class SqlitePrefStore final : public PrefStore {
     return o;
   }
 
-  Outcome OpenDb(const std::string& path) {
+  // The values read from a store that cannot be written, in a store kept in memory.
+  static std::unique_ptr<SqlitePrefStore> InMemory(std::unique_ptr<SqlitePrefStore> store,
+                                                   const std::string& path, int maxPages) {
+    auto values = std::move(store->values_);
+    store.reset();
+    Log::Warning("Preferences: '" + path +
+                 "' cannot be written; keeping preferences in memory only");
+    auto mem = Create(kMemory, maxPages);
+    if (mem) {
+      mem->values_ = std::move(values);
+      for (auto& [k, v] : mem->values_) mem->pending_.insert(k);
+      mem->Flush();
+    }
+    return mem;
+  }
+
+  // With `readOnly` the file is only read (its values loaded) and ReadOnly is the success.
+  Outcome OpenDb(const std::string& path, bool readOnly = false) {
     path_ = path;
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
       // A file we may not even read counts as unwritable: move nothing, lose nothing.
       return Result(::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), R_OK) != 0
@@ -234,6 +250,10 @@ class SqlitePrefStore final : public PrefStore {
     bool hasTables = PragmaInt(db_, "SELECT count(*) FROM sqlite_schema", &ok) > 0;
     if (!ok) return Result(Outcome::Unreadable);
     if (hasTables && version != kFormat) return Result(Outcome::Unreadable);  // someone else's
+    if (readOnly) {
+      if (hasTables && !LoadAll()) return Result(Outcome::Unreadable);
+      return Result(Outcome::ReadOnly);
+    }
     if (!Exec(db_, "PRAGMA journal_mode=DELETE") || !Exec(db_, "PRAGMA synchronous=FULL"))
       return Result(Outcome::Unreadable);
     if (maxPages_ > 0) {

@@ -1,0 +1,107 @@
+#pragma once
+// Runs `windlass sim` as a child process the way a player's device runs the game: a real
+// process with its own limits and user, which a test may kill at any moment.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace app_test {
+
+struct SimLimits {
+  std::optional<rlim_t> maxFileBytes;  // RLIMIT_FSIZE: writes past it fail (EFBIG)
+  std::optional<uid_t> user;           // run as this user (needs root)
+};
+
+class SimProcess {
+ public:
+  SimProcess(const std::string& script, const std::string& prefs, const std::string& errPath,
+             const SimLimits& limits = {}) {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(fds[1], 1);
+      ::close(fds[0]);
+      ::close(fds[1]);
+      int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+      if (err >= 0) ::dup2(err, 2);
+      if (limits.maxFileBytes) {
+        ::signal(SIGXFSZ, SIG_IGN);  // a refused write then fails instead of killing us
+        rlimit lim{*limits.maxFileBytes, *limits.maxFileBytes};
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+      }
+      if (limits.user && (::setgid(*limits.user) != 0 || ::setuid(*limits.user) != 0)) _exit(97);
+      ::execl(WINDLASS_BIN, WINDLASS_BIN, "sim", script.c_str(), "--prefs", prefs.c_str(),
+              static_cast<char*>(nullptr));
+      _exit(98);
+    }
+    ::close(fds[1]);
+    out_ = ::fdopen(fds[0], "r");
+  }
+  ~SimProcess() {
+    if (pid_ > 0 && status_ < 0) {
+      Kill();
+    }
+    if (out_) std::fclose(out_);
+  }
+  SimProcess(const SimProcess&) = delete;
+  SimProcess& operator=(const SimProcess&) = delete;
+
+  // The next dump, or none at the end of the output.
+  std::optional<nlohmann::json> NextDump() {
+    if (!out_) return std::nullopt;
+    std::string line;
+    int c;
+    while ((c = std::fgetc(out_)) != EOF && c != '\n') line += static_cast<char>(c);
+    if (line.empty()) return std::nullopt;
+    return nlohmann::json::parse(line, nullptr, false);
+  }
+  // Every remaining dump, then the exit status (-1 when killed by a signal).
+  std::vector<nlohmann::json> Rest() {
+    std::vector<nlohmann::json> dumps;
+    while (auto d = NextDump()) dumps.push_back(*d);
+    return dumps;
+  }
+  int Wait() {
+    if (status_ >= 0 || pid_ <= 0) return status_;
+    int raw = 0;
+    ::waitpid(pid_, &raw, 0);
+    status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 1000 + (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
+    return status_;
+  }
+  // SIGKILL: no handler, no destructor, no flush runs.
+  int Kill() {
+    ::kill(pid_, SIGKILL);
+    return Wait();
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int status_ = -1;
+  FILE* out_ = nullptr;
+};
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The log lines of every dump, in order.
+inline std::vector<std::string> LogLines(const std::vector<nlohmann::json>& dumps) {
+  std::vector<std::string> out;
+  for (const auto& d : dumps)
+    for (const auto& l : d["log"]) out.push_back(l.get<std::string>());
+  return out;
+}
+
+}  // namespace app_test
