@@ -124,8 +124,8 @@ std::optional<SkinInfo> ReadRecord(const nlohmann::json& rec, const std::string&
       !r.Bool("CanVideoGot", s.CanVideoGot) || !r.Int("Price", s.Price, false) ||
       !r.Bool("IsUnlock", s.IsUnlock))
     return std::nullopt;
-  for (const auto& [key, value] : rec.items()) {
-    (void)value;
+  for (const auto& item : rec.items()) {
+    const std::string& key = item.key();  // clang cannot capture a structured binding
     if (std::find_if(kKeys.begin(), kKeys.end(), [&](const char* k) { return key == k; }) ==
         kKeys.end())
       engine::Log::Warning(where + ": unknown key \"" + key + "\" ignored");
