@@ -25,7 +25,12 @@ struct SimLimits {
 class SimProcess {
  public:
   SimProcess(const std::string& script, const std::string& prefs, const std::string& errPath,
-             const SimLimits& limits = {}) {
+             const SimLimits& limits = {}, const std::vector<std::string>& extraArgs = {}) {
+    std::vector<std::string> args = {WINDLASS_BIN, "sim", script, "--prefs", prefs};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     int fds[2];
     if (::pipe(fds) != 0) return;
     pid_ = ::fork();
@@ -41,8 +46,7 @@ class SimProcess {
         ::setrlimit(RLIMIT_FSIZE, &lim);
       }
       if (limits.user && (::setgid(*limits.user) != 0 || ::setuid(*limits.user) != 0)) _exit(97);
-      ::execl(WINDLASS_BIN, WINDLASS_BIN, "sim", script.c_str(), "--prefs", prefs.c_str(),
-              static_cast<char*>(nullptr));
+      ::execv(WINDLASS_BIN, argv.data());
       _exit(98);
     }
     ::close(fds[1]);
