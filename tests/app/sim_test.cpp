@@ -90,6 +90,7 @@ TEST_F(SimTest, BadScriptsExitTwoNamingTheStepAndTheFault) {
       {R"({"steps": [{"press": [1, "a"]}]})", "step 1: press: must be a point"},
       {R"({"steps": [{"frames": -1}]})", "step 1: frames: must be a whole number"},
       {R"({"steps": [{"jump": true}]})", "step 1: no known action"},
+      {R"({"steps": [{"next": 1}]})", "step 1: next: must be true"},
       {R"({"steps": [{"frames": 1}, {"click": "NoSuchButton"}]})",
        "step 2 (click): no active UI object named 'NoSuchButton'"},
   };
