@@ -24,9 +24,18 @@ function(windlass_layer name)
   windlass_module(${name} DIRS . ${ARGN})
 endfunction()
 
-# windlass_tests(DIR LIBS ...): one GoogleTest program per *_test.cpp in DIR.
+# windlass_tests(DIR LIBS ... [ENV VAR=VALUE]): one GoogleTest program per *_test.cpp in DIR;
+# ENV sets one more variable in each test's environment.
 function(windlass_tests dir)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "ENV" "LIBS" ${ARGN})
+  set(env_mod "")
+  if(T_ENV)
+    string(FIND "${T_ENV}" "=" eq)
+    string(SUBSTRING "${T_ENV}" 0 ${eq} var)
+    math(EXPR eq "${eq} + 1")
+    string(SUBSTRING "${T_ENV}" ${eq} -1 value)
+    set(env_mod "${var}=set:${value}")
+  endif()
   file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*_test.cpp")
   foreach(src ${tests})
     get_filename_component(stem ${src} NAME_WE)
@@ -39,6 +48,7 @@ function(windlass_tests dir)
     target_link_libraries(${target} PRIVATE ${T_LIBS} windlass_test_support GTest::gtest
                                             GTest::gtest_main)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "WINDLASS_ASSETS=${WINDLASS_ASSETS_DIR}")
+      PROPERTIES ENVIRONMENT "WINDLASS_ASSETS=${WINDLASS_ASSETS_DIR}"
+                 ENVIRONMENT_MODIFICATION "${env_mod}")
   endforeach()
 endfunction()
