@@ -20,6 +20,9 @@ void LevelOneGuide::LateUpdate() {
   ::Stage* stage = play->Stage;
   // A board without holes has nothing to point at.
   if (!stage || stage->Holes.empty() || stage == guided_.get()) return;
+  // The last board's guide goes at the end of the frame that cleared it; opening the new
+  // one after that keeps GuideScreen::Instance on the live one.
+  if (GuideScreen::Instance) return;
   guided_ = stage;
   ui->ShowGuideScreen();
   // The guide only shows the way: the board keeps the touches, so the first drag works.

@@ -20,11 +20,17 @@ std::optional<int> SkinOfferRule::PickSkin(const SkinManager& skins, int pending
     if (s && s->CanVideoGot && !s->IsUnlock) return pending;
   }
   if (!skins.HasVideoRewardSkin()) return std::nullopt;
-  // The random pick may land on the skin in use; a few more draws find another when one
-  // is left, and none is offered when the current skin is the only one.
-  for (int i = 0; i < kPickTries; ++i) {
-    std::optional<SkinInfo> s = skins.GetRandVideoRewardSkin();
-    if (s && s->SkinId != current) return s->SkinId;
+  std::optional<SkinInfo> pick = skins.GetRandVideoRewardSkin();
+  if (!pick) return std::nullopt;
+  if (pick->SkinId != current) return pick->SkinId;
+  // The draw landed on the skin in use: the next video skin after it in catalogue order
+  // (wrapping round) is offered instead; none when the current one is the only one.
+  const std::vector<SkinInfo>& list = skins.SkinList;
+  size_t at = 0;
+  while (at < list.size() && list[at].SkinId != current) ++at;
+  for (size_t k = 1; k <= list.size(); ++k) {
+    const SkinInfo& s = list[(at + k) % list.size()];
+    if (s.CanVideoGot && !s.IsUnlock && s.SkinId != current) return s.SkinId;
   }
   return std::nullopt;
 }

@@ -14,13 +14,13 @@ struct SkinOfferRule {
   static constexpr int kFirstLevel = 3;
   static constexpr int kEvery = 3;
   static constexpr int kRestAfterSkin = 6;
-  static constexpr int kPickTries = 8;
 
   // wonLevel: the level just won; levelNum: the stored level number (already raised);
   // lastSkinRewardLevel: the stored level number when the last skin was taken (0: never).
   static bool IsDue(int wonLevel, int levelNum, int lastSkinRewardLevel);
   // The skin to offer: the unanswered earlier offer `pending` when it is still a video skin
-  // other than `current`; else a random video skin other than `current`; else none.
+  // other than `current`; else a random video skin (the catalogue's pick), stepping on to
+  // the next one in catalogue order when the draw is `current`; else none.
   static std::optional<int> PickSkin(const SkinManager& skins, int pending, int current);
 };
 

@@ -328,14 +328,14 @@ engine::PrefabRef GuideScreenTemplate() {
 engine::PrefabRef SkinRewardTemplate() {
   return std::make_shared<engine::Prefab>("SkinReward", [] {
     GameObject* root = Stretch("SkinReward", nullptr);
-    Paint(root, {0, 0, 0, 0.7f}, {}, true);
+    Paint(root, {0, 0, 0, 0.75f}, {}, true);
     auto* screen = root->AddComponent<SkinReward>();
     engine::Ptr<SkinReward> self = screen;
     screen->LevelText =
-        Label(root, "LevelText", {0.5f, 0.5f}, {0, 700}, "Level 1 Passed!", 84, kText, 1000, true);
+        Label(root, "LevelText", {0.5f, 0.5f}, {0, 760}, "Level 1 Passed!", 84, kText, 1000, true);
 
     GameObject* card = Rect("Card", root, {0.5f, 0.5f}, {0, 40}, {860, 1100});
-    Paint(card, kPanel, "panel");
+    Paint(card, {kPanel.r, kPanel.g, kPanel.b, 1}, "panel");  // opaque: the success popup is below
     GameObject* ribbon = Rect("Ribbon", card, {0.5f, 1}, {0, 0}, {560, 130});
     Paint(ribbon, kAlt, "panel");
     Label(ribbon, "Title", {0.5f, 0.5f}, {0, 0}, "NEW SKIN!", 76, kText, 540, true);
