@@ -44,6 +44,13 @@ void AdSimulator::Close() {
   if (p.onClose) p.onClose(p.countdownDone);
 }
 
+float AdSimulator::DeviceScale() {
+  const float width = engine::World::HasCurrent()
+                          ? static_cast<float>(engine::World::Current().device().screenWidth)
+                          : 1080.0f;
+  return std::max(1.0f, width / 360.0f);
+}
+
 void AdSimulator::ShowBannerStrip(const std::string& network, float heightPixels) {
   banner_ = network;
   engine::Log::Info("[sim-ads] " + network + " banner shown");

@@ -65,6 +65,10 @@ class AdSimulator : public engine::Service {
   // The close button ("AdClose"): ends the ad now, a skip if the countdown is still running.
   void Close();
 
+  // Physical pixels per density-independent unit of the simulated phone: the screen taken
+  // as 360 units wide (1080 pixels: 3), at least 1.
+  static float DeviceScale();
+
   void ShowBannerStrip(const std::string& network, float heightPixels);
   void HideBannerStrip();
   const std::string& bannerNetwork() const { return banner_; }  // empty when none

@@ -13,7 +13,7 @@ constexpr const char* kNetwork = "AdMob";
 struct State {
   bool initialized = false;
   std::string appId;
-  float scale = 3.0f;
+  float scale = 0;  // 0: the simulated phone's
 };
 State& S() {
   static State s;
@@ -37,7 +37,7 @@ const std::string& MobileAds::appId() {
   return S().appId;
 }
 float MobileAds::GetDeviceScale() {
-  return S().scale;
+  return S().scale > 0 ? S().scale : AdSimulator::DeviceScale();
 }
 void MobileAds::SetDeviceScale(float scale) {
   S().scale = scale > 0 ? scale : 1.0f;

@@ -13,7 +13,8 @@ class MobileAds {
   static void Initialize(const std::string& appId);
   static bool initialized();
   static const std::string& appId();
-  // Physical pixels per density-independent unit (the simulator's default is 3).
+  // Physical pixels per density-independent unit (by default the simulated phone's: 3 on a
+  // screen 1080 pixels wide).
   static float GetDeviceScale();
   static void SetDeviceScale(float scale);
   static void Reset();  // tests

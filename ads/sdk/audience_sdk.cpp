@@ -131,7 +131,7 @@ bool AdView::Show(AdPosition) {
   float height = size_ == AdSize::BANNER_HEIGHT_50   ? 50.f
                  : size_ == AdSize::BANNER_HEIGHT_90 ? 90.f
                                                      : 250.f;
-  AdSimulator::Get().ShowBannerStrip(kNetwork, height * 3.0f);
+  AdSimulator::Get().ShowBannerStrip(kNetwork, height * AdSimulator::DeviceScale());
   AdSimulator::Get().Post([w = weak_from_this()] {
     auto self = w.lock();
     if (self && !self->disposed_) Call(self->AdViewWillLogImpression);

@@ -46,6 +46,15 @@ UiAdPresenter::UiAdPresenter() {
   root->world().KeepAcrossScenes(root);
   canvas_ = root;
 
+  // The banner first: a full-screen ad covers it, as on a phone.
+  GameObject* banner = GameObject::Create("AdBanner", root->transform());
+  Place(banner, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 150});
+  banner->AddComponent<engine::Image>()->color = {0.93f, 0.93f, 0.88f, 1};
+  bannerText_ = Label(banner, "AdBannerText", {0.5f, 0.5f}, {1000, 100}, 40);
+  bannerText_->color = {0.1f, 0.1f, 0.1f, 1};
+  banner->SetActive(false);
+  banner_ = banner;
+
   GameObject* overlay = GameObject::Create("AdOverlay", root->transform());
   Place(overlay, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   // The dark backdrop takes every pointer, so the game below cannot be touched.
@@ -62,14 +71,6 @@ UiAdPresenter::UiAdPresenter() {
   Label(close, "AdCloseLabel", {0.5f, 0.5f}, {140, 140}, 64)->text = "X";
   overlay->SetActive(false);
   overlay_ = overlay;
-
-  GameObject* banner = GameObject::Create("AdBanner", root->transform());
-  Place(banner, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 150});
-  banner->AddComponent<engine::Image>()->color = {0.93f, 0.93f, 0.88f, 1};
-  bannerText_ = Label(banner, "AdBannerText", {0.5f, 0.5f}, {1000, 100}, 40);
-  bannerText_->color = {0.1f, 0.1f, 0.1f, 1};
-  banner->SetActive(false);
-  banner_ = banner;
 }
 
 UiAdPresenter::~UiAdPresenter() {

@@ -151,7 +151,7 @@ BannerPosition Advertisement::Banner::position() {
 void Advertisement::Banner::Show(const std::string& id) {
   AdSimulator::Get().Note(kNetwork, "banner show " + id);
   if (!IsReady(id)) return;
-  AdSimulator::Get().ShowBannerStrip(kNetwork, 150.0f);
+  AdSimulator::Get().ShowBannerStrip(kNetwork, 50.0f * AdSimulator::DeviceScale());
   // The network reports the banner placement's showing as finished once it is up.
   AdSimulator::Get().Post([id] { Finish(id, ShowResult::Finished); });
 }

@@ -1,4 +1,5 @@
 #include "ads/admob.h"
+#include "ads/text_format.h"
 #include "ads_fixture.h"
 #include "support/log_capture.h"
 
@@ -128,18 +129,21 @@ TEST_F(AdMobTest, InterstitialPassedWhileLoadingServedWhenLoaded) {
 TEST_F(AdMobTest, BannerSizeAndLoadReport) {
   struct Case {
     const char* name;
+    int screenWidth;
     float safeWidth;
     bool ipad;
     sdk::admob::AdSize size;
+    float scale;  // the simulated phone's pixels per unit
   };
   const Case cases[] = {
-      {"safe area", 900, false, {300, 50, true}},
-      {"no safe area", 0, false, {360, 54, true}},
-      {"ipad", 900, true, sdk::admob::AdSize::Banner()},
+      {"safe area", 1080, 900, false, {300, 50, true}, 3},
+      {"no safe area", 1080, 0, false, {360, 54, true}, 3},
+      {"ipad", 1080, 900, true, sdk::admob::AdSize::Banner(), 3},
+      {"half-size window", 540, 0, false, {360, 54, true}, 1.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    world.device().SetScreen(1080, 1920);
+    world.device().SetScreen(c.screenWidth, c.screenWidth * 16 / 9);
     world.device().safeArea.width = c.safeWidth;
     world.device().model = c.ipad ? " iPad Pro" : "Desktop";
     testing_support::LogCapture log;
@@ -155,8 +159,8 @@ TEST_F(AdMobTest, BannerSizeAndLoadReport) {
     EXPECT_TRUE(o.reports[0].succ);
     EXPECT_TRUE(log.Contains("admob-showbanner"));
     EXPECT_TRUE(log.Contains("HandleAdLoaded event received"));
-    EXPECT_TRUE(log.Contains("Ad Height: " + std::to_string(c.size.height * 3) +
-                             ", width: " + std::to_string(c.size.width * 3)));
+    EXPECT_TRUE(log.Contains("Ad Height: " + NumberText(c.size.height * c.scale) +
+                             ", width: " + NumberText(c.size.width * c.scale)));
     EXPECT_EQ(sim().bannerNetwork(), "AdMob");
   }
 }
