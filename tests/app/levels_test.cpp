@@ -1,0 +1,149 @@
+// `windlass levels` run as the level designers run it: the shipped boards must all pass, and
+// boards with a known fault must be refused with that fault named.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string out;
+};
+
+Result Levels(const std::string& args) {
+  Result r;
+  FILE* p = ::popen((std::string("'") + WINDLASS_BIN + "' levels " + args + " 2>&1").c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  while (size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+  const int raw = ::pclose(p);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+TEST(LevelsCheck, EveryShippedBoardPasses) {
+  const Result r = Levels("check");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("50 of 50 boards pass"), std::string::npos) << r.out;
+}
+
+TEST(LevelsStats, OneRowPerShippedBoard) {
+  const Result r = Levels("stats");
+  ASSERT_EQ(r.status, 0) << r.out;
+  int rows = 0;
+  for (size_t at = r.out.find("\n| "); at != std::string::npos; at = r.out.find("\n| ", at + 1))
+    ++rows;
+  EXPECT_EQ(rows, 50) << r.out;  // the header's first line starts the output, not after a newline
+  EXPECT_NE(r.out.find("| 01 | First knot | 1 | 1 | 0 | 0 | 0 | 1 |"), std::string::npos) << r.out;
+}
+
+// A board that passes, changed by each case into one with a single fault.
+json Good() {
+  return json::parse(R"({ "format": "windlass-board/1", "name": "Probe",
+    "ground": {"min": [-3, -5.3], "max": [3, 5.3]},
+    "holes": [ { "id": "red", "color": "#E84A5F",
+                 "start": [0, -4.2], "knob": [1.2, -3.2], "socket": [-1.2, 3.2],
+                 "pins": [ {"id": "r1", "at": [0, 0], "radius": 0.35} ] } ],
+    "solution": [ {"hole": "red", "path": [[1.5, -1], [1.2, 1.2], [-1.2, 3.2]]} ] })");
+}
+
+struct Fault {
+  const char* name;
+  void (*change)(json&);
+  const char* message;
+};
+
+const Fault kFaults[] = {
+    {"SolutionMissesThePin",
+     [](json& b) {
+       b["solution"][0]["path"] = {{-1.2, 3.2}};
+     },
+     "the solution does not win; red: not complete"},
+    {"SolutionWindsAForeignPin",
+     [](json& b) {
+       b["pins"] = {{{"id", "d1"}, {"at", {-0.6, 1.6}}, {"radius", 0.35}}};
+     },
+     "the solution does not win; red: winds a foreign pin"},
+    {"SolutionRunsOverAnObstacle",
+     [](json& b) {
+       b["obstacles"] = {{{"id", "o1"}, {"circle", {{"center", {-0.5, 1.9}}, {"radius", 0.3}}}}};
+     },
+     "red: touches an obstacle"},
+    {"StraightDragWins",
+     [](json& b) {
+       b["holes"][0].erase("pins");
+       b["solution"][0]["path"] = {{-1.2, 3.2}};
+     },
+     "won by dragging each knob straight to its socket"},
+    {"PinOutsideTheGround",
+     [](json& b) {
+       b["holes"][0]["pins"][0]["at"] = {2.9, 0};
+     },
+     "pin r1 is not inside the ground"},
+    {"PinOnAWall",
+     [](json& b) {
+       b["walls"] = {{{"box", {{"center", {0.3, 0}}, {"size", {1, 0.3}}}}}};
+     },
+     "wall 1 and pin r1 are too close"},
+    {"KnobStartsInItsSocket",
+     [](json& b) {
+       b["holes"][0]["knob"] = {-1.2, 2.7};
+     },
+     "knob red starts in socket red"},
+    {"GroundLargerThanTheView",
+     [](json& b) {
+       b["ground"]["max"] = {4, 5.3};
+     },
+     "the ground does not fit the portrait view"},
+    {"RedAndGreenHoles",
+     [](json& b) {
+       json g = b["holes"][0];
+       g["id"] = "green";
+       g["color"] = "#4DC778";
+       g["start"] = {-2, -4.2};
+       g["knob"] = {-2, -3.2};
+       g["socket"] = {-2.2, 4.3};
+       g["pins"][0]["id"] = "g1";
+       g["pins"][0]["at"] = {-2.2, 1.5};
+       b["holes"].push_back(g);
+     },
+     "holes red and green have colours that are hard to tell apart"},
+    {"RefusedFile", [](json& b) { b["format"] = "windlass-board/0"; }, "/format"},
+};
+
+class LevelsFault : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(LevelsFault, IsNamedAndFailsTheRun) {
+  const fs::path dir = fs::temp_directory_path() /
+                       ("windlass-levels-" + std::to_string(::getpid()) + "-" + GetParam().name);
+  fs::create_directories(dir);
+  json bad = Good();
+  GetParam().change(bad);
+  std::ofstream(dir / "good.json") << Good().dump();
+  std::ofstream(dir / "bad.json") << bad.dump();
+  const Result r =
+      Levels("check '" + (dir / "good.json").string() + "' '" + (dir / "bad.json").string() + "'");
+  fs::remove_all(dir);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("ok    " + (dir / "good.json").string()), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("FAIL  " + (dir / "bad.json").string()), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(GetParam().message), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("1 of 2 boards pass, 1 fail"), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, LevelsFault, ::testing::ValuesIn(kFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
