@@ -6,12 +6,14 @@
 #include "app/command.h"
 #include "app/play/session_recorder.h"
 #include "app/scene/main_scene.h"
+#include "app/shot/scene_look.h"
 #include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/prefs/pref_store.h"
 #include "game/game_play.h"
 #include "platform/front_end.h"
+#include "platform/renderer.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -61,6 +63,7 @@ int RunPlay() {
   if (!g_args.record.empty()) recorder.Begin(world);
   fe->Attach(world);
   const app::MainScene scene = app::BuildMainScene();
+  app::ApplySceneLook(world, fe->renderer());
 
   if (!g_args.record.empty()) {
     fe->onPointer = [&](const platform::PointerEvent& e) {

@@ -31,9 +31,10 @@ struct Light {
   engine::Vec3 direction{0.3f, 0.5f, -0.8f};  // the way the light travels
   engine::Color color = engine::Color::White();
   float intensity = 1;
-  engine::Color ambient{0.42f, 0.44f, 0.5f, 1};
-  float specular = 0.45f;
-  float shininess = 40;
+  // Low enough that a light surface under the full light keeps its own colour.
+  engine::Color ambient{0.24f, 0.25f, 0.29f, 1};
+  float specular = 0.35f;
+  float shininess = 60;
 };
 
 struct DrawStats {

@@ -82,7 +82,10 @@ GameObject* BuildGround(const SceneDesign& d) {
   auto mesh = std::make_shared<engine::Mesh>();
   mesh->name = "GroundQuad";
   const float hx = d.groundSize.x / 2, hy = d.groundSize.y / 2;
-  mesh->vertices = {{-hx, -hy, 0}, {hx, -hy, 0}, {hx, hy, 0}, {-hx, hy, 0}};
+  // Drawn a little under the board plane, so the board's own ground, holes and sockets
+  // (at z = 0 and just below) show on top of it.
+  constexpr float kUnder = -0.06f;
+  mesh->vertices = {{-hx, -hy, kUnder}, {hx, -hy, kUnder}, {hx, hy, kUnder}, {-hx, hy, kUnder}};
   mesh->normals.assign(4, {0, 0, 1});
   mesh->uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   mesh->subMeshes = {{0, 1, 2, 0, 2, 3}};

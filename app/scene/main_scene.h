@@ -20,8 +20,9 @@ struct SceneDesign {
   float cameraFieldOfView = 60;  // vertical: frames a 6 x 10.6 board on a 9:16 screen
   float shakeAmount = 1.5f;      // degrees of yaw at the start of a fail shake
   float shakeDuration = 0.5f;
-  // Light from the upper left, warm white.
-  engine::Vec3 lightEuler{50, -30, 0};
+  // Light from the upper left and above, warm white: its forward axis runs toward the
+  // lower right and down into the board (the board faces +z).
+  engine::Vec3 lightEuler{33, 147, 0};
   engine::Color lightColor{1.0f, 0.96f, 0.9f, 1};
   float lightIntensity = 1.1f;
   // Ground: a slab under the whole view; its top face is the board plane z = 0.

@@ -1,4 +1,5 @@
 #include "app/shot/shot.h"
+#include "app/shot/scene_look.h"
 
 #include <cmath>
 #include <memory>
@@ -79,8 +80,9 @@ int Run(const Request& request, Outcome* outcome, std::ostream& err) {
     // The script's frames are stepped, not drawn: only the picture's frames cost drawing.
     fe->SetDrawing(false);
   };
-  options.onEnd = [&](engine::World&, const app::MainScene&) {
+  options.onEnd = [&](engine::World& world, const app::MainScene&) {
     fe->SetDrawing(true);
+    app::ApplySceneLook(world, fe->renderer());
     const float dt = request.script.dt;
     if (request.frames <= 0) {
       fe->Frame(dt);
@@ -124,8 +126,8 @@ int Run(const Request& request, Outcome* outcome, std::ostream& err) {
 
 sim::Script LevelScript(int level) {
   // Through the script reader, so the defaults are exactly those of a script file.
-  const std::string text = R"({"prefs": {"LevelNum": )" + std::to_string(level) +
-                           R"(}, "steps": [{"frames": 30}]})";
+  const std::string text =
+      R"({"prefs": {"LevelNum": )" + std::to_string(level) + R"(}, "steps": [{"frames": 30}]})";
   return *sim::ParseScript(text, nullptr);
 }
 
