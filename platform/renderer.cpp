@@ -101,14 +101,19 @@ void Renderer::Draw(engine::World& world, PixelRect view, int fbWidth, int fbHei
   batch_.ResetStats();
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, fbWidth, fbHeight);
-  glClearColor(0, 0, 0, 1);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Each clear touches every sample of the frame: the bars are cleared only when there are
+  // bars, and the view's colour and depth go in one clear.
+  const bool bars = view.x > 0 || view.y > 0 || view.width < fbWidth || view.height < fbHeight;
+  if (bars) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   glEnable(GL_SCISSOR_TEST);
   glScissor(view.x, view.y, view.width, view.height);
   glViewport(view.x, view.y, view.width, view.height);
   glClearColor(background.r, background.g, background.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   DrawScene(world, view);
   DrawCanvas(world, view, realDt);
