@@ -11,12 +11,18 @@
 #include "engine/resources/resources.h"
 #include "engine/tween/shortcuts.h"
 #include "game/game_play.h"
+#include "render/rope_end.h"
 #include "rope/rope3d.h"
 #include "rope/stage.h"
 
 float Pin::Radius() const {
   if (!Collider2D) return 0;
   return Collider2D->radius * Collider2D->transform()->localScale().x;
+}
+
+engine::Color Pin::CurrentColor() const {
+  auto m = Visual ? Visual->sharedMaterial() : nullptr;
+  return m ? m->color : m_pinColor;
 }
 
 void Pin::Start() {
@@ -99,3 +105,15 @@ void Pin::Pulse() {
   });
   engine::DoFade(Circle.get(), CircleEndAplha, CircleAnimDura);
 }
+
+namespace {
+// The flat ribbon below this layer finds the pins it wraps through this lookup: the Pin on a
+// wall collider's parent, with its Radius.
+const bool g_ribbonPins = (
+    RopeEnd::FindPin = [](engine::GameObject* parent, float& radius) -> engine::Component* {
+      Pin* pin = parent ? parent->GetComponent<Pin>() : nullptr;
+      if (pin) radius = pin->Radius();
+      return pin;
+    },
+    true);
+}  // namespace

@@ -42,6 +42,7 @@ class Pin : public engine::Component {
   // What the pin shows now, for dumps and tests.
   Look look() const { return m_look; }
   engine::Color PinColor() const { return m_pinColor; }
+  engine::Color CurrentColor() const;  // of the body as it shows now
   const std::shared_ptr<engine::Material>& NormalMaterial() const { return m_normalMat; }
   const std::shared_ptr<engine::Material>& LightMaterial() const { return m_lightMat; }
 

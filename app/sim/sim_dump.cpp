@@ -8,6 +8,7 @@
 #include "analytics/sdk/game_analytics.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/gfx/sprite_renderer.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/rect_transform.h"
 #include "game/game.h"
@@ -184,12 +185,15 @@ json BuildDump(const DumpInputs& in) {
       if (!hole) continue;
       ropes.push_back(Rope(*hole));
       const RopeSocket* socket = hole->Socket;
-      sockets.push_back({{"hole", HoleId(*hole)}, {"shown", socket && socket->IsShow()}});
+      json entry = {{"hole", HoleId(*hole)}, {"shown", socket && socket->IsShow()}};
+      if (socket && !socket->SnapVisuals.empty() && socket->SnapVisuals[0])
+        entry["color"] = C(socket->SnapVisuals[0]->color);
+      sockets.push_back(entry);
     }
     for (const Pin* pin : stage->gameObject()->GetComponentsInChildren<Pin>(true))
       pins.push_back({{"id", PieceId(pin->gameObject()->name(), "Pin")},
                       {"look", LookName(pin->look())},
-                      {"color", C(pin->PinColor())}});
+                      {"color", C(pin->CurrentColor())}});
     for (const Obstacle* o : stage->gameObject()->GetComponentsInChildren<Obstacle>(true))
       obstacles.push_back(
           {{"id", PieceId(o->gameObject()->name(), "Obstacle")}, {"color", C(o->CurrentColor())}});
