@@ -2,6 +2,9 @@
 #include "ads/sdk/ui_ad_presenter.h"
 #include "ads_fixture.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
@@ -107,6 +110,33 @@ TEST_F(Overlay, WaitingOutTheCountdownEarnsTheReward) {
   world.Run(0.1f, kDt);
   EXPECT_EQ(CloseButton(), nullptr);
   EXPECT_EQ(out.reports.size(), 1u);
+}
+
+// A script's {"click": "AdClose"} is a pointer press and release at the button's centre:
+// the ad must take it above the game's own canvas, whose buttons must not see it.
+TEST_F(Overlay, CloseTakesThePointerAboveTheGameUi) {
+  engine::GameObject* game = engine::GameObject::Create("GameCanvas");
+  game->AddComponent<engine::Canvas>();
+  auto* rt = game->AddComponent<engine::RectTransform>();
+  rt->SetAnchors({0, 0}, {1, 1});
+  game->AddComponent<engine::Image>();
+  int gameClicks = 0;
+  game->AddComponent<engine::Button>()->onClick.AddListener([&] { ++gameClicks; });
+
+  ads->ShowRewardedVideo(out.Callback(), AdPlacement::ReviveReward);
+  world.Run(0.1f, kDt);
+  engine::GameObject* close = world.FindActive("AdClose");
+  ASSERT_NE(close, nullptr);
+  const engine::Rect r = close->GetComponent<engine::RectTransform>()->WorldRect();
+  const engine::Vec2 at{r.x + r.width / 2, r.y + r.height / 2};
+  engine::EventSystem::QueuePointerDown(at);
+  world.Step(kDt);
+  engine::EventSystem::QueuePointerUp(at);
+  world.Run(0.1f, kDt);
+  EXPECT_EQ(world.FindActive("AdClose"), nullptr);
+  ASSERT_EQ(out.reports.size(), 1u);
+  EXPECT_FALSE(out.reports[0].rewarded);
+  EXPECT_EQ(gameClicks, 0);
 }
 
 TEST_F(Overlay, BannerIsAStripAlongTheBottom) {
