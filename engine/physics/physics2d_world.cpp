@@ -235,8 +235,7 @@ struct Physics2DWorld::Impl {
       }
       case Collider2D::Kind::Edge: {
         const std::vector<Vec2>& pts = static_cast<EdgeCollider2D*>(c)->points;
-        if (same && pts.size() == e.localPoints.size() &&
-            std::memcmp(pts.data(), e.localPoints.data(), pts.size() * sizeof(Vec2)) == 0)
+        if (same && std::equal(pts.begin(), pts.end(), e.localPoints.begin(), e.localPoints.end()))
           return true;
         e.localPoints.assign(pts.begin(), pts.end());
         return false;
