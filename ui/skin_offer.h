@@ -8,10 +8,10 @@ class SkinManager;
 class SuccScreen;
 
 // When a won level brings the skin reward screen (docs/skins.md, "Offers"): after every
-// third level from level 3, unless a skin was taken within the last six levels, while a
+// third level from level 6, unless a skin was taken within the last six levels, while a
 // video skin other than the current one is left and a rewarded video is ready.
 struct SkinOfferRule {
-  static constexpr int kFirstLevel = 3;
+  static constexpr int kFirstLevel = 6;
   static constexpr int kEvery = 3;
   static constexpr int kRestAfterSkin = 6;
 

@@ -237,17 +237,17 @@ HallParts BuildMainScreen(GameObject* canvas) {
   Paint(root, {0.06f, 0.07f, 0.1f, 0.72f}, {}, true);  // a press anywhere plays
   auto* screen = root->AddComponent<MainScreen>();
 
-  Label(root, "Title", {0.5f, 0.76f}, {0, 0}, "WINDLASS", 150, kGold, 1000, true);
-  Label(root, "Subtitle", {0.5f, 0.76f}, {0, -130}, "wind every rope home", 52, kMuted);
+  Label(root, "Title", {0.5f, 0.67f}, {0, 0}, "WINDLASS", 150, kGold, 1000, true);
+  Label(root, "Subtitle", {0.5f, 0.67f}, {0, -130}, "wind every rope home", 52, kMuted);
   GameObject* chip = Rect("LevelChip", root, {0.5f, 0.52f}, {0, 0}, {420, 120});
   Paint(chip, kPanel, "panel");
   auto* levelText = root->AddComponent<StoredLevelText>();
   levelText->text = Label(chip, "LevelText", {0.5f, 0.5f}, {0, 0}, "LEVEL 1", 64, kText, 400, true);
 
-  GameObject* play = Rect("PlayBadge", root, {0.5f, 0.34f}, {0, 0}, {260, 260});
+  GameObject* play = Rect("PlayBadge", root, {0.5f, 0.36f}, {0, 0}, {260, 260});
   Paint(play, kGo, "circle");
   Paint(Rect("Icon", play, {0.5f, 0.5f}, {16, 0}, {150, 150}), kText, "play");
-  Label(root, "TapToPlay", {0.5f, 0.34f}, {0, -220}, "TAP TO PLAY", 60, kText, 900, true);
+  Label(root, "TapToPlay", {0.5f, 0.36f}, {0, -220}, "TAP TO PLAY", 60, kText, 900, true);
 
   HallParts parts;
   parts.coins = BuildCoins(root);

@@ -6,6 +6,7 @@
 
 #include "ads/sdk/ad_simulator.h"
 #include "analytics/sdk/game_analytics.h"
+#include "app/sim/sim_hall.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/gfx/sprite_renderer.h"
@@ -203,6 +204,7 @@ json BuildDump(const DumpInputs& in) {
   d["obstacles"] = obstacles;
   d["sockets"] = sockets;
   d["screens"] = Screens();
+  d["hall"] = HallDump();
   json events = json::array();
   for (const auto& e : sdk::GameAnalytics::Get().TakeSinceMark()) events.push_back(e.ToJson());
   d["events"] = events;

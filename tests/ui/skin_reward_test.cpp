@@ -81,13 +81,13 @@ struct AdsFixture {
   }
 };
 
-// Level 3 won with a rewarded video loaded: the offer opens over the success screen. The
+// Level 6 won with a rewarded video loaded: the offer opens over the success screen. The
 // stored unanswered offer makes the pick skin 4.
-struct WonLevelThree {
+struct WonLevelSix {
   AdsFixture f;
-  explicit WonLevelThree(sdk::Viewer viewer = sdk::Viewer::Finish, bool fill = true,
-                         std::map<std::string, int> prefs = {{"LevelNum", 3},
-                                                             {"SkinRewardToPlayed", 4}})
+  explicit WonLevelSix(sdk::Viewer viewer = sdk::Viewer::Finish, bool fill = true,
+                       std::map<std::string, int> prefs = {{"LevelNum", 6},
+                                                           {"SkinRewardToPlayed", 4}})
       : f(viewer, fill, prefs) {
     f.Frames(60);  // the videos load
     f.play().GameSuccess();
@@ -96,15 +96,15 @@ struct WonLevelThree {
   int loads() const { return f.loads; }
 };
 
-TEST(SkinOfferTest, AWonLevelThreeOffersTheStoredSkinOverTheSuccessScreen) {
-  WonLevelThree w;
+TEST(SkinOfferTest, AWonLevelSixOffersTheStoredSkinOverTheSuccessScreen) {
+  WonLevelSix w;
   SkinReward* s = OpenReward();
   ASSERT_NE(s, nullptr);
   EXPECT_NE(SuccScreen::Instance, nullptr);
   EXPECT_EQ(s->m_skinId, 4);
   ASSERT_NE(s->Icon->sprite, nullptr);
   EXPECT_EQ(s->Icon->sprite->texture, "Skin/PeopleSkinUI/Skin04");
-  EXPECT_EQ(s->LevelText->text, "Level 3 Passed!");
+  EXPECT_EQ(s->LevelText->text, "Level 6 Passed!");
   EXPECT_EQ(engine::Prefs::Store().GetInt("SkinRewardToPlayed", 0), 4);
 }
 
@@ -117,16 +117,16 @@ struct OfferCase {
 
 TEST(SkinOfferTest, OffersOnlyWhenTheRuleAndAVideoAllow) {
   const std::vector<OfferCase> rows = {
-      {"level 3", 3, 0, true, true},
-      {"level 2", 2, 0, true, false},
-      {"level 4", 4, 0, true, false},
-      {"no video ready", 3, 0, false, false},
-      {"skin taken three levels ago", 6, 4, true, false},
-      {"skin taken six levels ago", 9, 4, true, true},
+      {"level 6", 6, 0, true, true},
+      {"level 3", 3, 0, true, false},
+      {"level 7", 7, 0, true, false},
+      {"no video ready", 6, 0, false, false},
+      {"skin taken three levels ago", 9, 7, true, false},
+      {"skin taken six levels ago", 12, 7, true, true},
   };
   for (const OfferCase& row : rows) {
-    WonLevelThree w(sdk::Viewer::Finish, row.fill,
-                    {{"LevelNum", row.level}, {"LastSkinRewardLevel", row.lastSkinLevel}});
+    WonLevelSix w(sdk::Viewer::Finish, row.fill,
+                  {{"LevelNum", row.level}, {"LastSkinRewardLevel", row.lastSkinLevel}});
     EXPECT_EQ(OpenReward() != nullptr, row.offered) << row.name;
   }
 }
@@ -136,10 +136,11 @@ struct DueCase {
   bool due;
 };
 
-TEST(SkinOfferTest, RuleIsEveryThirdLevelWithARestAfterATakenSkin) {
+TEST(SkinOfferTest, RuleIsEveryThirdLevelFromSixWithARestAfterATakenSkin) {
   const std::vector<DueCase> rows = {
-      {1, 2, 0, false}, {2, 3, 0, false}, {3, 4, 0, true},     {4, 5, 0, false},   {6, 7, 0, true},
-      {6, 7, 4, false}, {9, 10, 4, true}, {30, 31, 26, false}, {30, 31, 25, true},
+      {1, 2, 0, false},    {3, 4, 0, false},   {5, 6, 0, false},  {6, 7, 0, true},
+      {7, 8, 0, false},    {9, 10, 0, true},   {9, 10, 7, false}, {12, 13, 7, true},
+      {30, 31, 26, false}, {30, 31, 25, true},
   };
   for (const DueCase& r : rows)
     EXPECT_EQ(SkinOfferRule::IsDue(r.won, r.levelNum, r.last), r.due)
@@ -198,7 +199,7 @@ TEST(SkinRewardTest, PicturePathHasAtLeastTwoDigits) {
 }
 
 TEST(SkinRewardTest, CancelShowsFromTwoSecondsOfGameTime) {
-  WonLevelThree w;
+  WonLevelSix w;
   SkinReward* s = OpenReward();
   ASSERT_NE(s, nullptr);
   engine::GameObject* cancel = s->BtnCancel;
@@ -225,12 +226,12 @@ struct OutcomeCase {
 
 TEST(SkinRewardTest, UseAndCancelOutcomes) {
   const std::vector<OutcomeCase> rows = {
-      {"finished video", sdk::Viewer::Finish, true, false, 4, 4, -1, true, false},
+      {"finished video", sdk::Viewer::Finish, true, false, 4, 7, -1, true, false},
       {"closed video", sdk::Viewer::Close, true, false, 0, 0, -1, true, false},
       {"cancel", sdk::Viewer::Finish, true, true, 0, 0, -1, true, false},
   };
   for (const OutcomeCase& row : rows) {
-    WonLevelThree w(row.viewer, row.fill);
+    WonLevelSix w(row.viewer, row.fill);
     SkinReward* s = OpenReward();
     ASSERT_NE(s, nullptr) << row.name;
     const int loadsBefore = w.loads();
@@ -251,10 +252,10 @@ TEST(SkinRewardTest, UseAndCancelOutcomes) {
     // Closing starts the next level: the stored one, built anew, with the popups gone.
     EXPECT_EQ(w.loads(), loadsBefore + 1) << row.name;
     EXPECT_EQ(w.f.play().GameState, GameState::Gaming) << row.name;
-    EXPECT_EQ(w.f.play().CurrentLevel(), 4) << row.name;
+    EXPECT_EQ(w.f.play().CurrentLevel(), 7) << row.name;
     EXPECT_EQ(w.f.popupCount(), 0) << row.name;
     if (!row.cancel) {
-      EXPECT_EQ(Ads::Instance->LastRewardVideoLevel, 3) << row.name;
+      EXPECT_EQ(Ads::Instance->LastRewardVideoLevel, 6) << row.name;
     }
   }
 }
