@@ -5,6 +5,7 @@
 
 #include "app/command.h"
 #include "app/play/session_recorder.h"
+#include "app/scene/game_services.h"
 #include "app/scene/main_scene.h"
 #include "app/shot/scene_look.h"
 #include "engine/audio/audio.h"
@@ -62,6 +63,8 @@ int RunPlay() {
   app::SessionRecorder recorder;
   if (!g_args.record.empty()) recorder.Begin(world);
   fe->Attach(world);
+  // Test ads, the analytics file in the user's data folder, the shipped remote settings.
+  app::SetUpServices(app::DesktopServiceOptions());
   const app::MainScene scene = app::BuildMainScene();
   app::ApplySceneLook(world, fe->renderer());
 

@@ -1,6 +1,7 @@
 #include "ads/sdk/admob_sdk.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ads/sdk/ad_simulator.h"
 #include "engine/log/log.h"
@@ -159,11 +160,12 @@ void BannerView::Destroy() {
     AdSimulator::Get().HideBannerStrip();
 }
 
+// Whole pixels, as a device reports them.
 float BannerView::GetHeightInPixels() const {
-  return size_.height * MobileAds::GetDeviceScale();
+  return std::round(static_cast<float>(size_.height) * MobileAds::GetDeviceScale());
 }
 float BannerView::GetWidthInPixels() const {
-  return size_.width * MobileAds::GetDeviceScale();
+  return std::round(static_cast<float>(size_.width) * MobileAds::GetDeviceScale());
 }
 
 void BannerView::Click() {

@@ -1,5 +1,4 @@
 #include "ads/admob.h"
-#include "ads/text_format.h"
 #include "ads_fixture.h"
 #include "support/log_capture.h"
 
@@ -133,13 +132,14 @@ TEST_F(AdMobTest, BannerSizeAndLoadReport) {
     float safeWidth;
     bool ipad;
     sdk::admob::AdSize size;
-    float scale;  // the simulated phone's pixels per unit
+    const char* sizeLog;  // in whole pixels of the simulated phone
   };
   const Case cases[] = {
-      {"safe area", 1080, 900, false, {300, 50, true}, 3},
-      {"no safe area", 1080, 0, false, {360, 54, true}, 3},
-      {"ipad", 1080, 900, true, sdk::admob::AdSize::Banner(), 3},
-      {"half-size window", 540, 0, false, {360, 54, true}, 1.5f},
+      {"safe area", 1080, 900, false, {300, 50, true}, "Ad Height: 150, width: 900"},
+      {"no safe area", 1080, 0, false, {360, 54, true}, "Ad Height: 162, width: 1080"},
+      {"ipad", 1080, 900, true, sdk::admob::AdSize::Banner(), "Ad Height: 150, width: 960"},
+      {"half-size window", 540, 0, false, {360, 54, true}, "Ad Height: 81, width: 540"},
+      {"odd window", 450, 0, false, {360, 54, true}, "Ad Height: 68, width: 450"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,8 +159,7 @@ TEST_F(AdMobTest, BannerSizeAndLoadReport) {
     EXPECT_TRUE(o.reports[0].succ);
     EXPECT_TRUE(log.Contains("admob-showbanner"));
     EXPECT_TRUE(log.Contains("HandleAdLoaded event received"));
-    EXPECT_TRUE(log.Contains("Ad Height: " + NumberText(c.size.height * c.scale) +
-                             ", width: " + NumberText(c.size.width * c.scale)));
+    EXPECT_TRUE(log.Contains(c.sizeLog));
     EXPECT_EQ(sim().bannerNetwork(), "AdMob");
   }
 }
