@@ -109,11 +109,13 @@ void Renderer::Draw(engine::World& world, PixelRect view, int fbWidth, int fbHei
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
   }
-  glEnable(GL_SCISSOR_TEST);
+  // A scissored clear is a slow path on a CPU renderer: the scissor only when it cuts.
+  if (bars) glEnable(GL_SCISSOR_TEST);
   glScissor(view.x, view.y, view.width, view.height);
   glViewport(view.x, view.y, view.width, view.height);
   glClearColor(background.r, background.g, background.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
 
   DrawScene(world, view);
   DrawCanvas(world, view, realDt);

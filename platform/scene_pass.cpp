@@ -130,7 +130,9 @@ void Renderer::DrawScene(engine::World& world, PixelRect view) {
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.transparent != b.transparent) return !a.transparent;
-    if (!a.transparent) return a.order < b.order;
+    // Opaque pieces nearest first: what lies under them (the ground under the board) fails
+    // the depth test before it is shaded, which is most of a frame's fill on a CPU renderer.
+    if (!a.transparent) return a.distance < b.distance;
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
     return a.distance > b.distance;
   });
