@@ -67,6 +67,8 @@ int RunPlay() {
   app::SetUpServices(app::DesktopServiceOptions());
   const app::MainScene scene = app::BuildMainScene();
   app::ApplySceneLook(world, fe->renderer());
+  // The overlay's draw time then includes the GPU's work, not just handing it over.
+  if (g_args.fps) fe->SetMeasureGpu(true);
 
   if (!g_args.record.empty()) {
     fe->onPointer = [&](const platform::PointerEvent& e) {
