@@ -104,21 +104,24 @@ Vec2 HalfTurn(int k, int segments) {
   return {std::sin(h), std::cos(h)};
 }
 
-// One ring with the turns given; the rotation is the unit quaternion about the normalised
-// axis, written out so the ring needs no quaternion per vertex.
-void Ring(std::vector<Vec3>& vertices, std::vector<Vec2>& uvs, std::vector<Vec3>& normals,
-          Vec3 center, Vec3 direction, Vec3 sectionDir, float radius, float v, int segments,
-          const Vec2* halfTurns) {
+// One ring with the turns given, written from index `at` of lists already long enough; the
+// rotation is the unit quaternion about the normalised axis, written out so the ring needs
+// no quaternion per vertex.
+void Ring(Vec3* vertices, Vec2* uvs, Vec3* normals, Vec3 center, Vec3 direction, Vec3 sectionDir,
+          float radius, float v, int segments, const Vec2* halfTurns) {
   const Vec3 n = direction.Normalized();  // a zero axis leaves sectionDir unturned
+  const float perSegment = 1.0f / static_cast<float>(segments);
   for (int k = 0; k < segments; ++k) {
     const Vec2 sc = halfTurns ? halfTurns[k] : HalfTurn(k, segments);
     const Vec3 u = n * sc.x;
     const Vec3 t = Vec3::Cross(u, sectionDir) * 2.0f;
     const Vec3 r = sectionDir + t * sc.y + Vec3::Cross(u, t);
-    Vec3 vertex = center + r * radius;
-    vertices.push_back(vertex);
-    normals.push_back((vertex - center).Normalized());
-    uvs.push_back({static_cast<float>(k) / static_cast<float>(segments), v});
+    const Vec3 vertex = center + r * radius;
+    const Vec3 out = vertex - center;
+    const float len = out.Length();
+    vertices[k] = vertex;
+    normals[k] = len > engine::kNormalizeEpsilon ? out * (1.0f / len) : Vec3{};
+    uvs[k] = {static_cast<float>(k) * perSegment, v};
   }
 }
 
@@ -127,7 +130,13 @@ void Ring(std::vector<Vec3>& vertices, std::vector<Vec2>& uvs, std::vector<Vec3>
 void GenerateCircleAtPoint(std::vector<Vec3>& vertices, std::vector<Vec2>& uvs,
                            std::vector<Vec3>& normals, Vec3 center, Vec3 direction, Vec3 sectionDir,
                            float radius, float v, int segments) {
-  Ring(vertices, uvs, normals, center, direction, sectionDir, radius, v, segments, nullptr);
+  if (segments <= 0) return;
+  const size_t at = vertices.size();
+  vertices.resize(at + static_cast<size_t>(segments));
+  normals.resize(vertices.size());
+  uvs.resize(vertices.size());
+  Ring(vertices.data() + at, uvs.data() + at, normals.data() + at, center, direction, sectionDir,
+       radius, v, segments, nullptr);
 }
 
 void MakeCylinderTriangles(std::vector<uint32_t>& triangles, int segmentIdx, int segments) {
@@ -178,19 +187,15 @@ void MakeDoubleSided(engine::Mesh& mesh) {
   }
 }
 
-bool Build(std::vector<Vec3>& points, const PipeSettings& settings, std::vector<PipeNode>& nodes,
-           engine::Mesh& mesh, PipeScratch& scratch) {
-  if (points.size() < 2) {
-    engine::Log::Error(kTooFewPoints);
-    return false;
-  }
-  RemoveColinearPoints(points, settings.colinearThreshold);
+void GenerateMesh2(const std::vector<Vec3>& points, const PipeSettings& settings,
+                   std::vector<PipeNode>& nodes, engine::Mesh& mesh, PipeScratch& scratch) {
   BuildNodes(points, settings.pipeRadius, nodes);
 
   if (mesh.name != kMeshName) mesh.name = kMeshName;
   mesh.Clear();
   if (mesh.subMeshes.size() != 1) mesh.subMeshes.resize(1);
   auto& tris = mesh.subMeshes[0];
+  if (nodes.empty()) return;
 
   const int segments = settings.pipeSegments;
   const float total = nodes.back().TotalLength;
@@ -200,18 +205,39 @@ bool Build(std::vector<Vec3>& points, const PipeSettings& settings, std::vector<
   for (int k = 0; k < segments; ++k) scratch.halfTurns.push_back(HalfTurn(k, segments));
   const size_t runs = nodes.size() > 0 ? nodes.size() - 1 : 0;
   const size_t vertexCount = 2 * runs * static_cast<size_t>(std::max(segments, 0));
-  mesh.vertices.reserve(vertexCount);
-  mesh.normals.reserve(vertexCount);
-  mesh.uv.reserve(vertexCount);
+  mesh.vertices.resize(vertexCount);
+  mesh.normals.resize(vertexCount);
+  mesh.uv.resize(vertexCount);
   tris.reserve(3 * vertexCount);
+  const size_t n = static_cast<size_t>(std::max(segments, 0));
+  size_t at = 0;
   for (size_t i = 0; i + 1 < nodes.size(); ++i) {
     for (size_t j = i; j <= i + 1; ++j) {
-      const PipeNode& node = nodes[j];
-      Ring(mesh.vertices, mesh.uv, mesh.normals, node.Pos, node.Dir, node.SectionDir, node.Radius,
-           (total - node.TotalLength) / circumference, segments, scratch.halfTurns.data());
+      if (j == i && i > 0) {
+        // This node's ring closed the previous run: the same numbers, copied.
+        std::copy_n(mesh.vertices.begin() + (at - n), n, mesh.vertices.begin() + at);
+        std::copy_n(mesh.normals.begin() + (at - n), n, mesh.normals.begin() + at);
+        std::copy_n(mesh.uv.begin() + (at - n), n, mesh.uv.begin() + at);
+      } else {
+        const PipeNode& node = nodes[j];
+        Ring(mesh.vertices.data() + at, mesh.uv.data() + at, mesh.normals.data() + at, node.Pos,
+             node.Dir, node.SectionDir, node.Radius, (total - node.TotalLength) / circumference,
+             segments, scratch.halfTurns.data());
+      }
+      at += n;
     }
     MakeCylinderTriangles(tris, static_cast<int>(i), segments);
   }
+}
+
+bool Build(std::vector<Vec3>& points, const PipeSettings& settings, std::vector<PipeNode>& nodes,
+           engine::Mesh& mesh, PipeScratch& scratch) {
+  if (points.size() < 2) {
+    engine::Log::Error(kTooFewPoints);
+    return false;
+  }
+  RemoveColinearPoints(points, settings.colinearThreshold);
+  GenerateMesh2(points, settings, nodes, mesh, scratch);
   if (settings.flatShading) MakeFlatShading(mesh, scratch);
   if (settings.makeDoubleSided) MakeDoubleSided(mesh);
   mesh.MarkChanged();

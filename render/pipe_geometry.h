@@ -53,6 +53,11 @@ void GenerateCircleAtPoint(std::vector<engine::Vec3>& vertices, std::vector<engi
 // The quads joining the two rings of run `segmentIdx`.
 void MakeCylinderTriangles(std::vector<uint32_t>& triangles, int segmentIdx, int segments);
 
+// The tube's mesh from points already cleared of collinear ones: nodes, then two rings and
+// their quads per run, named "UnityPlumber Pipe". The mesh's lists are reused.
+void GenerateMesh2(const std::vector<engine::Vec3>& points, const PipeSettings& settings,
+                   std::vector<PipeNode>& nodes, engine::Mesh& mesh, PipeScratch& scratch);
+
 // Gives every triangle its own three vertices and the face normal.
 void MakeFlatShading(engine::Mesh& mesh, PipeScratch& scratch);
 // Adds the reversed copy of every triangle.

@@ -64,6 +64,8 @@ struct Physics2DWorld::Impl {
     b2Body* body = nullptr;
     uint64_t order = 0;
     uint64_t matrixEpoch = UINT64_MAX;
+    uint64_t layerEpoch = UINT64_MAX;
+    int layer = 0;
     Mat4 matrix;
     std::vector<Vec2> key;  // world geometry the body was last built from
     float keyRadius = -1;
@@ -253,7 +255,12 @@ struct Physics2DWorld::Impl {
     bool changed = false, treeChanged = false;
     for (auto& ep : entries) {
       Entry& e = *ep;
-      if (!InMask(e.collider, mask)) continue;
+      // Every layer change moves the epoch, so the layer read at this epoch still holds.
+      if (e.layerEpoch != epoch) {
+        e.layer = e.collider->layer();
+        e.layerEpoch = epoch;
+      }
+      if (!((static_cast<uint32_t>(mask) >> static_cast<uint32_t>(e.layer)) & 1u)) continue;
       bool moved = false;
       if (e.matrixEpoch != epoch) {
         // Only a change along the collider's own chain of transforms can move it.
