@@ -1,10 +1,13 @@
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/command.h"
 #include "app/levels/check.h"
+#include "app/levels/render.h"
 #include "app/levels/stats.h"
 
 namespace {
@@ -12,7 +15,9 @@ namespace {
 struct LevelsArgs {
   CLI::App* check = nullptr;
   CLI::App* stats = nullptr;
+  CLI::App* render = nullptr;
   std::vector<std::string> files;
+  levels::RenderOptions picture;
 } g_args;
 
 std::vector<std::string> Files() {
@@ -62,9 +67,32 @@ int RunStats() {
   return failed ? 1 : 0;
 }
 
+int RunRender() {
+  std::error_code ec;
+  std::filesystem::create_directories(g_args.picture.outDir, ec);
+  if (ec) {
+    std::cerr << "windlass levels render: cannot make " << g_args.picture.outDir << ": "
+              << ec.message() << "\n";
+    return 2;
+  }
+  int status = 0;
+  for (const std::string& f : Files()) {
+    std::ostringstream err;
+    const int s = levels::RenderBoard(f, g_args.picture, err);
+    if (s != 0) {
+      std::cerr << "windlass levels render: " << f << ": " << err.str();
+      status = s;
+      continue;
+    }
+    std::cout << "drew " << f << "\n";
+  }
+  return status;
+}
+
 int RunLevels() {
   if (g_args.check->parsed()) return RunCheck();
   if (g_args.stats->parsed()) return RunStats();
+  if (g_args.render->parsed()) return RunRender();
   return 2;
 }
 
@@ -78,6 +106,16 @@ app::Registrar reg{{
       g_args.check->add_option("files", g_args.files, "Board files");
       g_args.stats = cmd.add_subcommand("stats", "Print a table of each board's numbers");
       g_args.stats->add_option("files", g_args.files, "Board files");
+      g_args.render = cmd.add_subcommand("render", "Draw a PNG of each board at rest");
+      g_args.render->add_option("files", g_args.files, "Board files");
+      g_args.render->add_option("--out", g_args.picture.outDir, "Folder for the pictures")
+          ->required();
+      g_args.render->add_option("--width", g_args.picture.width, "Picture width in pixels")
+          ->check(CLI::Range(16, 4096));
+      g_args.render->add_option("--height", g_args.picture.height, "Picture height in pixels")
+          ->check(CLI::Range(16, 4096));
+      g_args.render->add_flag("--solved", g_args.picture.solved,
+                              "Draw each board once its solution is played");
     },
     RunLevels,
 }};

@@ -29,13 +29,13 @@ HOLE_R = 0.32
 SOCKET_R = 0.45
 XMAX, YMIN, YMAX = 3.0, -5.3, 5.3
 
-PALETTE = ['#E84A5F', '#4582ED', '#F2C53D', '#F0F0F0', '#F28C28', '#B57EDC', '#56B4E9',
-           '#E07BB0', '#4DC778', '#2BB3A0', '#9ACD32', '#40E0E0', '#A0643C', '#8C96A0',
-           '#FF7F50', '#6A8DFF']
-COLOUR_IDS = {'#E84A5F': 'red', '#4582ED': 'blue', '#F2C53D': 'yellow', '#F0F0F0': 'white',
-              '#F28C28': 'orange', '#B57EDC': 'purple', '#56B4E9': 'sky', '#E07BB0': 'pink',
-              '#4DC778': 'green', '#2BB3A0': 'teal', '#9ACD32': 'lime', '#40E0E0': 'cyan',
-              '#A0643C': 'brown', '#8C96A0': 'grey', '#FF7F50': 'coral', '#6A8DFF': 'violet'}
+# Hole colours: saturated (pins are drawn lighter, and pale pins pass for the grey foreign
+# ones), apart from each other for normal and red-green colour-blind sight, and from the grey
+# of foreign pins. No red: an invalid rope turns red.
+PALETTE = ['#3B71DC', '#DFBB05', '#1FD4F9', '#C322C3', '#DC713B', '#00E676']
+COLOUR_IDS = {'#3B71DC': 'blue', '#DFBB05': 'gold', '#1FD4F9': 'cyan', '#C322C3': 'magenta',
+              '#DC713B': 'orange', '#00E676': 'green'}
+FOREIGN_GREY = '#999FA6'
 
 NAMES = {
     4: 'Two turns', 5: 'Side by side', 6: 'Stranger', 7: 'Mind the block', 8: 'Wrong post',
@@ -244,7 +244,7 @@ def place_ropes(rng, b, lo, hi, hook):
                     ok = False
                     break
                 # Bend toward the pin; the way around is chosen below.
-                h['pins'].append({'id': '%s%d' % (h['id'][0], j + 1), 'c': c, 'r': radius,
+                h['pins'].append({'id': '%s%d' % (h['id'][:2], j + 1), 'c': c, 'r': radius,
                                   's': -1 if o > 0 else 1})
             if not ok:
                 continue
@@ -412,10 +412,12 @@ def place_walls(rng, b, count):
     return n == count
 
 
-def colours(rng, n):
+def colours(rng, n, foreign=True):
     for _ in range(200):
         pick = []
         for c in rng.sample(PALETTE, len(PALETTE)):
+            if foreign and confusable(c, FOREIGN_GREY):
+                continue
             if all(not confusable(c, o) for o in pick):
                 pick.append(c)
             if len(pick) == n:
@@ -427,7 +429,7 @@ def design(level, seed):
     rng = random.Random("%d-%d" % (level, seed))
     ropes, (lo, hi), nf, no, nw, hook = plan(level)
     b = Board()
-    cols = colours(rng, ropes)
+    cols = colours(rng, ropes, nf > 0)
     if not cols:
         return None
     holes, knobs, sockets = ends(rng, ropes)
