@@ -10,8 +10,8 @@
 #include "sim_process.h"
 
 // The flows around the hall and the skin offer, played in `windlass sim` from the scripts
-// in hall/: the skin reward taken and declined, the pause popup, the main screen with its
-// settings, kept across a restart with the same --prefs file.
+// in hall/: the skin reward taken and declined, the level-one guide, the pause popup, the
+// main screen with its settings, kept across a restart with the same --prefs file.
 namespace {
 
 using nlohmann::json;
@@ -90,6 +90,27 @@ TEST_F(HallFlows, SkinRewardCancelShowsFromTwoSecondsAndPlaysOnWithoutTheSkin) {
   EXPECT_EQ(done["state"], "Gaming");
   EXPECT_EQ(done["currentLevel"], 7);
   EXPECT_FALSE(Has(done["screens"], "SkinReward"));
+}
+
+TEST_F(HallFlows, LevelOneGuideStepsThroughWhileTheRopeIsPlayed) {
+  auto d = Play("guide");
+  ASSERT_EQ(d.size(), 5u);
+  auto guide = [&](const char* label) { return d[label]["hall"]["guide"]; };
+  EXPECT_TRUE(Has(d["step one"]["screens"], "GuideScreen"));
+  EXPECT_EQ(guide("step one"), json::parse(R"({"step": 0, "steps": [true, false],
+                                               "fingers": [true, false]})"));
+  // The board keeps the touches: the rope follows the drag; the finger gives way.
+  EXPECT_EQ(d["holding"]["currentRope"], "red");
+  EXPECT_EQ(d["holding"]["ropes"][0]["knob"], json::parse("[1.2, -1.0, 0.0]"));
+  EXPECT_EQ(guide("holding")["fingers"], json::parse("[false, false]"));
+  EXPECT_EQ(guide("step two"), json::parse(R"({"step": 1, "steps": [false, true],
+                                               "fingers": [false, true]})"));
+  EXPECT_EQ(guide("dragging")["fingers"], json::parse("[false, false]"));
+  const json& won = d["won"];
+  EXPECT_EQ(won["state"], "Result");
+  EXPECT_EQ(won["levelNum"], 2);
+  EXPECT_TRUE(guide("won").is_null());
+  EXPECT_FALSE(Has(won["screens"], "GuideScreen"));
 }
 
 }  // namespace
