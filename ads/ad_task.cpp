@@ -64,6 +64,9 @@ void AdTask::OnAdCompletedSuccess(bool isRewarded) {
 }
 
 void AdTask::OnFinished(bool isReqSucc, bool isRewarded) {
+  // The adapter may keep this task as its last one; a finished task need not keep the
+  // adapter (the pair would keep each other alive).
+  Current.reset();
   if (m_isFinished) return;
   m_isFinished = true;
   if (Ads* ads = Ads::Instance)

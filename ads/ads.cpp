@@ -59,6 +59,9 @@ void Ads::Awake() {
 void Ads::OnDestroy() {
   if (m_duplicate) return;
   for (auto& ad : m_ads) ad->OnDestroy();
+  // An adapter keeps its last task and a task its adapter: requests still open when the
+  // facade goes must let go of their adapter, or both outlive it.
+  for (auto& task : m_tasks) task->Current.reset();
 }
 
 void Ads::Init() {
