@@ -19,6 +19,15 @@
 #include "platform/front_end.h"
 #include "platform/renderer.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa keeps allocations to the end of the process in driver libraries it has unloaded by
+// then, so the leak checker cannot tell them from ours: it stays off in this program (the
+// other address checks stay on; our own code is leak-checked by every other test).
+extern "C" int __lsan_is_turned_off() {
+  return 1;
+}
+#endif
+
 namespace {
 
 using engine::Color;
