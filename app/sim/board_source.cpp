@@ -9,6 +9,13 @@
 namespace sim {
 
 engine::PrefabRef BoardSource::Load(const std::string& path, std::string* fault) {
+  lastFault_.clear();
+  engine::PrefabRef prefab = Read(path, &lastFault_);
+  if (fault) *fault = lastFault_;
+  return prefab;
+}
+
+engine::PrefabRef BoardSource::Read(const std::string& path, std::string* fault) {
   current_.reset();
   std::string text, file;
   if (override_) {

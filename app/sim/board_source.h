@@ -14,10 +14,14 @@ class BoardSource {
   void SetOverride(std::optional<std::string> file) { override_ = std::move(file); }
   engine::PrefabRef Load(const std::string& path, std::string* fault);
   const board::BoardData* current() const { return current_ ? &*current_ : nullptr; }
+  // Why the last load gave no board ("" when it gave one or none was asked for yet).
+  const std::string& lastFault() const { return lastFault_; }
 
  private:
+  engine::PrefabRef Read(const std::string& path, std::string* fault);
   std::optional<std::string> override_;
   std::optional<board::BoardData> current_;
+  std::string lastFault_;
 };
 
 }  // namespace sim

@@ -104,7 +104,10 @@ class Runner {
   }
   void Do(const Solve&) {
     const board::BoardData* b = boards_.current();
-    if (!b) throw StepFault("no board is loaded");
+    if (!b)
+      throw StepFault(boards_.lastFault().empty()
+                          ? "no board is loaded"
+                          : "no board is loaded (" + boards_.lastFault() + ")");
     if (b->solution.empty()) throw StepFault("the board '" + b->name + "' has no solution");
     for (const board::SolutionStep& move : b->solution) {
       Rope3D* rope = FindRope(move.hole);

@@ -199,4 +199,85 @@ TEST_F(SimTest, SolveWinsTheBoard) {
   EXPECT_EQ(d["pins"][0]["look"], "lit");
 }
 
+// Every field of the dump a script may rely on, on a board with each kind of piece and a
+// rope that winds a pin.
+TEST_F(SimTest, DumpHoldsEveryDocumentedField) {
+  const std::string board = Write("full.json", R"({ "format": "windlass-board/1", "name": "Full",
+      "ground": {"min": [-3, -5.3], "max": [3, 5.3]},
+      "obstacles": [ {"id": "o1", "circle": {"center": [2, 2], "radius": 0.3}} ],
+      "holes": [ { "id": "red", "color": "#E84A5F",
+                   "start": [0, -4.2], "knob": [0, -3.6], "socket": [0, 4],
+                   "pins": [ {"id": "r1", "at": [-1, 0], "radius": 0.35} ] } ],
+      "pins": [ {"id": "d1", "at": [2, -2]} ] })");
+  const Result r = Run(R"({"board": ")" + board + R"(", "steps": [{"frames": 1},
+      {"press": [0, -3.6]}, {"dragTo": [-2, -1], "frames": 20}, {"dragTo": [-2, 1], "frames": 20},
+      {"dragTo": [0, 3], "frames": 20}, {"frames": 30}, {"dump": "held"}]})");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json& d = r.dumps.at(0);
+  const char* top[] = {"label",    "frame",       "time",  "timeScale", "state",     "currentLevel",
+                       "levelNum", "currentRope", "ropes", "pins",      "obstacles", "sockets",
+                       "screens",  "events",      "log",   "prefs"};
+  for (const char* k : top) EXPECT_TRUE(d.contains(k)) << k;
+  EXPECT_EQ(d["currentRope"], "red");
+  const json& rope = d["ropes"].at(0);
+  for (const char* k : {"hole", "knob", "complete", "valid", "hasObstacle", "cross", "windings",
+                        "ropeColor", "knobColor"})
+    EXPECT_TRUE(rope.contains(k)) << "ropes[]." << k;
+  EXPECT_EQ(rope["knob"].size(), 3u);
+  const json& winding = rope["windings"].at(0);
+  for (const char* k : {"pin", "start", "end", "clockwise"})
+    EXPECT_TRUE(winding.contains(k)) << "windings[]." << k;
+  EXPECT_EQ(winding["pin"], "r1");
+  ASSERT_EQ(d["pins"].size(), 2u);
+  for (const json& pin : d["pins"])
+    for (const char* k : {"id", "look", "color"}) EXPECT_TRUE(pin.contains(k)) << "pins[]." << k;
+  EXPECT_EQ(d["obstacles"], json::array({{{"id", "o1"}, {"color", d["obstacles"][0]["color"]}}}));
+  EXPECT_EQ(d["sockets"], json::array({{{"hole", "red"}, {"shown", d["sockets"][0]["shown"]}}}));
+}
+
+// A board file the game refuses leaves an empty board in play and says which file, where
+// and why; nothing of it is built.
+TEST_F(SimTest, RefusedBoardFileIsNamedAndNothingOfItIsBuilt) {
+  struct Row {
+    const char* from;
+    const char* to;
+    const char* logged;  // after "<file>: "
+  };
+  const Row rows[] = {
+      {R"("radius": 0.35)", R"("radius": "wide")", "/holes/0/pins/0/radius: expected a number"},
+      {R"("hole": "red")", R"("hole": "blue")", "/solution/0/hole: unknown hole \"blue\""},
+      {R"("socket": [0, 4],)", "", "/holes/0: missing key \"socket\""},
+      {R"([-2, 1])", R"([-2, 1e400])", "line 6, column 61: number is not finite"},
+      {R"("name": "Test",)", R"("name": "Test",,)", "line 1, column"},
+  };
+  std::string good;
+  {
+    std::ifstream in(Board());
+    good.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.to);
+    std::string text = good;
+    ASSERT_NE(text.find(row.from), std::string::npos);
+    text.replace(text.find(row.from), std::string(row.from).size(), row.to);
+    const std::string file = Write("bad.json", text);
+    const Result r = Run(R"({"board": ")" + file +
+                         R"(", "steps": [{"frames": 1}, {"dump": "refused"}, {"solve": true}]})");
+    EXPECT_EQ(r.status, 2);
+    ASSERT_EQ(r.dumps.size(), 1u);
+    const json& d = r.dumps[0];
+    EXPECT_EQ(d["state"], "Gaming");
+    EXPECT_TRUE(d["ropes"].empty() && d["pins"].empty() && d["sockets"].empty());
+    const std::string expected = "error: ResetGame: cannot load board Stage/01: " + file + ": ";
+    bool found = false;
+    for (const json& line : d["log"]) {
+      const std::string l = line.get<std::string>();
+      found = found || (l.rfind(expected, 0) == 0 && l.find(row.logged) != std::string::npos);
+    }
+    EXPECT_TRUE(found) << d["log"].dump();
+    EXPECT_NE(r.err.find("step 3 (solve): no board is loaded (" + file + ": "), std::string::npos)
+        << r.err;
+  }
+}
+
 }  // namespace
