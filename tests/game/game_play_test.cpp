@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/platform/platform.h"
 #include "engine/ui/pointer_events.h"
 #include "support/log_capture.h"
 #include "tests/game/play_fixture.h"
@@ -141,9 +142,13 @@ TEST(GamePlayTest, NextLevelWithoutAWinRebuildsTheSameLevel) {
 
 TEST(GamePlayTest, FailOpensTheFailScreenAfterTheShake) {
   for (bool arrive : {false, true}) {
-    PlayFixture f;
+    PlayFixture f({{"VibratorEnable", 0}});
     f.Frames(1);
+    const int vibrations = engine::Platform::vibrateCount();
     f.play().GameFail(arrive);
+    f.play().GameFail(arrive);  // in Result: ignored
+    // The device's own vibration, which the vibration setting does not switch off.
+    EXPECT_EQ(engine::Platform::vibrateCount(), vibrations + 1) << arrive;
     f.Seconds(0.25f);
     EXPECT_EQ(FailScreen::Instance, nullptr) << arrive;
     f.Seconds(1.0f);  // 0.3 s, then until the flash has gone
