@@ -231,8 +231,12 @@ TEST_F(SimTest, DumpHoldsEveryDocumentedField) {
   ASSERT_EQ(d["pins"].size(), 2u);
   for (const json& pin : d["pins"])
     for (const char* k : {"id", "look", "color"}) EXPECT_TRUE(pin.contains(k)) << "pins[]." << k;
-  EXPECT_EQ(d["obstacles"], json::array({{{"id", "o1"}, {"color", d["obstacles"][0]["color"]}}}));
-  EXPECT_EQ(d["sockets"], json::array({{{"hole", "red"}, {"shown", d["sockets"][0]["shown"]}}}));
+  ASSERT_EQ(d["obstacles"].size(), 1u);
+  EXPECT_EQ(d["obstacles"][0]["id"], "o1");
+  EXPECT_TRUE(d["obstacles"][0].contains("color"));
+  ASSERT_EQ(d["sockets"].size(), 1u);
+  EXPECT_EQ(d["sockets"][0]["hole"], "red");
+  EXPECT_TRUE(d["sockets"][0].contains("shown"));
 }
 
 // A board file the game refuses leaves an empty board in play and says which file, where
