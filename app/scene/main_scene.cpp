@@ -176,6 +176,7 @@ MainScene BuildMainScene(const MainSceneOptions& options) {
   play->PinInvaildColor = d.invalidColor;
   play->ObstacleInvaildColor = d.invalidColor;
   play->LoadStage = options.loadStage;
+  play->ResultParticlePrefab = ResultFxTemplate();
   playObj->SetActive(true);
   scene.gamePlay = GamePlay::Instance;
   // The ad pacing reads the level on screen.

@@ -1,53 +1,215 @@
 #include "app/scene/play_screens.h"
 
+#include <cmath>
 #include <memory>
+#include <numbers>
 
 #include "app/scene/main_scene.h"
 #include "app/scene/ui_kit.h"
 #include "engine/core/game_object.h"
+#include "engine/gfx/material.h"
+#include "engine/gfx/particle_system.h"
+#include "engine/math/quat.h"
+#include "engine/ui/animator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/game.h"
 #include "ui/screens/fail_screen.h"
 #include "ui/screens/game_screen.h"
 #include "ui/screens/revive_screen.h"
 #include "ui/screens/succ_screen.h"
+#include "ui/skin_manager.h"
+#include "ui/ui_manager.h"
+#include "ui/widgets/progress_ui.h"
+#include "ui/widgets/result_score_ui.h"
 
 namespace app {
 
 using engine::GameObject;
+using engine::Vec2;
 using namespace ui_kit;
+
+namespace {
+
+// Call through the live objects at click time: templates outlive any one copy.
+template <class T, class F>
+std::function<void()> On(T* target, F fn) {
+  engine::Ptr<T> p = target;
+  return [p, fn] {
+    if (T* t = p) (t->*fn)();
+  };
+}
+
+// A number in a disc, drawn twice: a dark copy a little lower gives it depth. The two
+// copies are ProgressUI's two labels for the same number.
+void LevelDisc(GameObject* parent, const char* name, Vec2 pos, engine::Color c,
+               engine::Ptr<engine::Text>& shadow, engine::Ptr<engine::Text>& face) {
+  engine::Image* disc = Icon(parent, name, "UI/circle", {0.5f, 0.5f}, pos, {110, 110}, c);
+  GameObject* o = disc->gameObject();
+  shadow = Label(o, "Shadow", {0.5f, 0.5f}, {0, -4}, "1", 52, {0, 0, 0, 0.35f}, 110);
+  face = Label(o, "Number", {0.5f, 0.5f}, {0, 0}, "1", 52, kText, 110);
+}
+
+// The level row: current level disc, bar, next level disc, with the result lines under it.
+ProgressUI* ProgressRow(GameObject* parent, const char* name, Vec2 anchor, Vec2 pos,
+                        bool resultLines) {
+  GameObject* row = Panel(name, parent, anchor, pos, {620, 120});
+  auto* p = row->AddComponent<ProgressUI>();
+  LevelDisc(row, "CurrLevel", {-255, 0}, kGo, p->CurrLevelNum2, p->CurrLevelNum1);
+  LevelDisc(row, "NextLevel", {255, 0}, kMuted, p->NextLevelNum2, p->NextLevelNum1);
+  GameObject* track = Panel("BarTrack", row, {0.5f, 0.5f}, {0, 0}, {380, 34});
+  Card(track, kPanelLight, false);
+  GameObject* bar = Stretch("ProgressBar", track);
+  engine::Image* fill = Fill(bar, kGo, false);
+  fill->type = engine::Image::Type::Filled;
+  fill->fillMethod = engine::Image::FillMethod::Horizontal;
+  fill->fillOrigin = engine::Image::Left;
+  p->ProgressBar = fill;
+  p->ProgressBarRange = {0.0f, 1.0f};
+  p->CompletedText = Label(row, "CompletedText", {0.5f, 0}, {0, -50}, "0% completed", 48, kMuted);
+  p->CleardText = Label(row, "CleardText", {0.5f, 0}, {0, -50}, "Level 1 cleared!", 48, kGold);
+  if (!resultLines) {
+    p->CompletedText->gameObject()->SetActive(false);
+    p->CleardText->gameObject()->SetActive(false);
+  }
+  return p;
+}
+
+// The reset icon dips and springs back: the "Retry" state of the reset button.
+void RetryAnimation(GameObject* button, GameObject* icon) {
+  auto* anim = button->AddComponent<engine::Animator>();
+  engine::Ptr<GameObject> target = icon;
+  auto scaleTo = [target](float s) {
+    if (GameObject* o = target) o->transform()->SetLocalScale({s, s, 1});
+  };
+  anim->AddState("Idle", 0.1f, [scaleTo](float) { scaleTo(1); });
+  anim->AddState("Retry", 0.45f, [scaleTo](float t) {
+    scaleTo(1 - 0.3f * std::sin(2 * std::numbers::pi_v<float> * t) * (1 - t));
+  });
+  anim->defaultState = "Idle";
+}
+
+}  // namespace
 
 GameScreen* BuildGameScreen(GameObject* canvas, const SceneDesign& d) {
   GameObject* hud = Stretch("GameScreen", canvas);
-  auto* gameScreen = hud->AddComponent<GameScreen>();
-  gameScreen->LevelText = Label(hud, "LevelText", {0.5f, 1}, {0, -160}, "LEVEL 1", d.levelFontSize);
-  GameObject* skip = ButtonAt(hud, "SkipButton", {1, 1}, {-140, -160}, {200, 120}, kAlt);
+  auto* s = hud->AddComponent<GameScreen>();
+
+  // Top bar: pause, level with its progress row, home.
+  GameObject* bar = Panel("TopBar", hud, {0.5f, 1}, {0, -170}, {1020, 280});
+  Card(bar, kPanel);
+  s->LevelText = Label(bar, "LevelText", {0.5f, 1}, {0, -70}, "LEVEL 1", d.levelFontSize);
+  s->Progress = ProgressRow(bar, "Progress", {0.5f, 0}, {0, 80}, false);
+  IconButton(bar, "PauseButton", "UI/Icons/pause", "", {0, 0.5f}, {105, 0}, {150, 150}, kPanelLight,
+             [] {
+               if (UIManager* ui = UIManager::Instance) ui->ShowPausedScreen();
+             });
+  IconButton(bar, "HomeButton", "UI/Icons/home", "", {1, 0.5f}, {-105, 0}, {150, 150}, kPanelLight,
+             [] {
+               if (UIManager* ui = UIManager::Instance) ui->ShowHallUI();
+             });
+
+  // Bottom corners: restart on the left, skip by video on the right.
+  GameObject* reset = IconButton(hud, "ResetButton", "UI/Icons/reset", "", {0, 0}, {160, 330},
+                                 {190, 190}, kAlt, On(s, &GameScreen::OnClickReset));
+  RetryAnimation(reset, reset->transform()->Find("Icon")->gameObject());
+  s->ResetAnim = reset->GetComponent<engine::Animator>();
+  GameObject* skip = IconButton(hud, "SkipButton", "UI/Icons/skip", "", {1, 0}, {-160, 330},
+                                {190, 190}, kGo, On(s, &GameScreen::OnClickSkip));
+  Icon(skip, "VideoBadge", "UI/Icons/video", {1, 1}, {-18, -18}, {70, 70}, kGold);
+  Label(skip, "Caption", {0.5f, 0}, {0, -40}, "SKIP", 40, kText, 190);
   skip->SetActive(false);
-  gameScreen->SkipButton = skip;
-  GameObject* guide = Panel("Guide", hud, {0.5f, 0.2f}, {0, 0}, {600, 120});
-  Fill(guide, {1, 1, 1, 0.85f}, false);
-  Label(guide, "GuideText", {0.5f, 0.5f}, {0, 0}, "Drag the knob to its socket", 48);
-  gameScreen->Guide = guide;
-  return gameScreen;
+  s->SkipButton = skip;
+
+  GameObject* guide = Panel("Guide", hud, {0.5f, 0.22f}, {0, 0}, {760, 130});
+  Card(guide, {1, 1, 1, 0.9f}, false);
+  Label(guide, "GuideText", {0.5f, 0.5f}, {0, 0}, "Drag the knob to its socket", 50,
+        {0.15f, 0.16f, 0.2f, 1}, 720);
+  s->Guide = guide;
+  return s;
 }
 
 engine::PrefabRef FailScreenTemplate() {
   return std::make_shared<engine::Prefab>("FailScreen", [] {
-    GameObject* root = PopupRoot("FailScreen");
+    GameObject* root = PopupRoot("FailScreen", 0.7f);
     auto* s = root->AddComponent<FailScreen>();
-    Label(root, "Title", {0.5f, 0.7f}, {0, 0}, "LEVEL FAILED", 90);
-    s->BtnRestart = ButtonAt(root, "BtnRestart", {0.5f, 0.35f}, {0, 0}, {520, 160}, kGo);
-    s->BtnRevive = ButtonAt(root, "BtnRevive", {0.5f, 0.45f}, {0, 0}, {520, 160}, kAlt);
+    GameObject* card = Panel("Card", root, {0.5f, 0.5f}, {0, 0}, {900, 1200});
+    Card(card, kPanel);
+
+    s->NoArriveUI =
+        Label(card, "NoArriveUI", {0.5f, 1}, {0, -110}, "LEVEL FAILED", 96, kDanger)->gameObject();
+    s->ArriveUI =
+        Label(card, "ArriveUI", {0.5f, 1}, {0, -110}, "SO CLOSE!", 96, kAlt)->gameObject();
+
+    GameObject* progress = Panel("NodeProgress", card, {0.5f, 1}, {0, -280}, {800, 200});
+    s->Progress = ProgressRow(progress, "Progress", {0.5f, 0.5f}, {0, 20}, true);
+    s->NodeProgress = progress;
+
+    GameObject* score = Panel("NodeScore", card, {0.5f, 1}, {0, -290}, {800, 220});
+    auto* r = score->AddComponent<ResultScoreUI>();
+    Label(score, "ScoreCaption", {0.5f, 1}, {0, -20}, "SCORE", 44, kMuted);
+    r->ScoreText = Label(score, "ScoreText", {0.5f, 0.5f}, {0, 0}, "0", 110, kText);
+    r->BestScoreText =
+        Label(score, "BestScoreText", {0.5f, 0}, {0, 20}, "Best score: 0", 44, kMuted);
+    GameObject* badge = Panel("NewRecord", score, {0.5f, 0}, {0, 20}, {420, 70});
+    Card(badge, kGold, false);
+    Label(badge, "Text", {0.5f, 0.5f}, {0, 0}, "NEW RECORD!", 44, kPanel, 420);
+    r->NewRecord = badge;
+    s->ResultScoreUi = {r};
+    s->NodeScore = score;
+
+    // The ring empties over five seconds around the seconds left.
+    GameObject* countdown = Panel("NodeCountdown", card, {0.5f, 0.5f}, {0, 20}, {300, 300});
+    Icon(countdown, "RingTrack", "UI/ring", {0.5f, 0.5f}, {0, 0}, {300, 300}, kPanelLight);
+    engine::Image* ring =
+        Icon(countdown, "CountdownProgress", "UI/ring", {0.5f, 0.5f}, {0, 0}, {300, 300}, kAlt);
+    ring->type = engine::Image::Type::Filled;
+    ring->fillMethod = engine::Image::FillMethod::Radial360;
+    ring->fillOrigin = engine::Image::Origin360Top;
+    ring->fillClockwise = true;
+    s->CountdownProgress = ring;
+    s->CountdownText =
+        Label(countdown, "CountdownText", {0.5f, 0.5f}, {0, 0}, "5", 130, kText, 300);
+    s->NodeCountdown = countdown;
+
+    s->BtnRevive = IconButton(card, "BtnRevive", "UI/Icons/video", "REVIVE", {0.5f, 0}, {0, 330},
+                              {600, 170}, kGo, On(s, &FailScreen::ClickVideoRevive));
+    s->BtnRestart = IconButton(card, "BtnRestart", "UI/Icons/reset", "RESTART", {0.5f, 0}, {0, 330},
+                               {600, 170}, kGo, On(s, &FailScreen::ClickRestart));
+    GameObject* noThanks = ButtonAt(card, "BtnNoThanks", {0.5f, 0}, {0, 150}, {420, 100},
+                                    {1, 1, 1, 0.001f}, On(s, &FailScreen::ClickNoThanks));
+    Label(noThanks, "Caption", {0.5f, 0.5f}, {0, 0}, "No thanks", 50, kMuted, 420);
+    noThanks->SetActive(false);
+    s->BtnNoThanks = noThanks;
+    s->NetworkFail = Label(card, "NetworkFail", {0.5f, 0}, {0, 470},
+                           "No video right now, try again", 42, kDanger)
+                         ->gameObject();
+    s->NetworkFail->SetActive(false);
     return root;
   });
 }
 
 engine::PrefabRef SuccScreenTemplate() {
   return std::make_shared<engine::Prefab>("SuccScreen", [] {
-    GameObject* root = PopupRoot("SuccScreen");
-    root->AddComponent<SuccScreen>();
-    Label(root, "LevelText", {0.5f, 0.7f}, {0, 0}, "LEVEL PASSED!", 90);
-    ButtonAt(root, "BtnNext", {0.5f, 0.35f}, {0, 0}, {520, 160}, kGo);
+    // A light veil: the confetti plays in the world behind the canvas.
+    GameObject* root = PopupRoot("SuccScreen", 0.3f);
+    auto* s = root->AddComponent<SuccScreen>();
+    GameObject* card = Panel("Card", root, {0.5f, 0.45f}, {0, 0}, {900, 980});
+    Card(card, kPanel);
+    Icon(card, "Trophy", "UI/Icons/trophy", {0.5f, 1}, {0, 10}, {260, 260}, kGold);
+    s->LevelText =
+        Label(card, "LevelText", {0.5f, 1}, {0, -210}, "Level 1 Passed!", 84, kGold, 860);
+    Label(card, "ScoreCaption", {0.5f, 0.5f}, {0, 150}, "SCORE", 44, kMuted);
+    s->ScoreText = Label(card, "ScoreText", {0.5f, 0.5f}, {0, 50}, "0", 130, kText);
+    s->BestScoreText =
+        Label(card, "BestScoreText", {0.5f, 0.5f}, {0, -70}, "Best Recod: 0", 48, kMuted);
+    GameObject* badge = Panel("NewRecord", card, {0.5f, 0.5f}, {0, -70}, {440, 80});
+    Card(badge, kGold, false);
+    Label(badge, "Text", {0.5f, 0.5f}, {0, 0}, "NEW RECORD!", 48, kPanel, 440);
+    badge->SetActive(false);
+    s->NewRecord = badge;
+    IconButton(card, "NextButton", "UI/Icons/next", "NEXT", {0.5f, 0}, {0, 150}, {600, 170}, kGo,
+               On(s, &SuccScreen::ClickNextLevel));
     return root;
   });
 }
@@ -61,7 +223,34 @@ engine::PrefabRef ReviveScreenTemplate() {
 }
 
 engine::PrefabRef ResultFxTemplate() {
-  return nullptr;
+  return std::make_shared<engine::Prefab>("ResultFx", [] {
+    // A fountain of confetti from below the popup's top edge, falling back under gravity.
+    GameObject* root = GameObject::Create("ResultFx");
+    root->transform()->SetPosition({0, 1.5f, 1});
+    root->transform()->SetRotation(engine::Quat::Euler({-90, 0, 0}));  // emit up the screen
+    auto* ps = root->AddComponent<engine::ParticleSystem>();
+    ps->looping = false;
+    ps->duration = 1.5f;
+    ps->startLifetime = 2.4f;
+    ps->startSpeed = 7;
+    ps->startSize = 0.16f;
+    ps->gravityModifier = 0.55f;
+    ps->simulationSpace = engine::ParticleSimulationSpace::World;
+    ps->rateOverTime = 0;
+    ps->bursts = {{0, 90}, {0.25f, 60}};
+    ps->shape = engine::ParticleShape::Cone;
+    ps->angle = 40;
+    ps->radius = 0.4f;
+    ps->maxParticles = 300;
+    auto* pr = root->AddComponent<engine::ParticleSystemRenderer>();
+    auto mat = std::make_shared<engine::Material>();
+    mat->name = "Confetti";
+    mat->transparent = true;
+    pr->SetSharedMaterial(mat);
+    // The skin in use at the moment of the win colours the burst.
+    GGame::Game::SkinManager().CurrentSkin().Apply(nullptr, nullptr, nullptr, ps);
+    return root;
+  });
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/scene/ui_kit.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/game_object.h"
@@ -71,13 +72,32 @@ void Bind(GameObject* o, std::function<void()> onClick) {
 GameObject* ButtonAt(GameObject* parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size,
                      engine::Color c, std::function<void()> onClick) {
   GameObject* o = Panel(name, parent, anchor, pos, size);
-  engine::Image* face = Fill(o, c);
-  // Rounded corners from a sliced picture; a plain block without it.
+  Card(o, c);  // rounded corners from a sliced picture; a plain block without it
+  Bind(o, std::move(onClick));
+  return o;
+}
+
+engine::Image* Card(GameObject* o, engine::Color c, bool takesPointer) {
+  engine::Image* face = Fill(o, c, takesPointer);
   if (auto round = engine::Resources::Load<engine::Sprite>("UI/rounded")) {
     face->sprite = round;
     face->type = engine::Image::Type::Sliced;
   }
-  Bind(o, std::move(onClick));
+  return face;
+}
+
+GameObject* IconButton(GameObject* parent, const char* name, const std::string& icon,
+                       const std::string& caption, Vec2 anchor, Vec2 pos, Vec2 size,
+                       engine::Color c, std::function<void()> onClick) {
+  GameObject* o = ButtonAt(parent, name, anchor, pos, size, c, std::move(onClick));
+  const float side = std::min(size.x, size.y) * 0.6f;
+  if (caption.empty()) {
+    Icon(o, "Icon", icon, {0.5f, 0.5f}, {0, 0}, {side, side});
+  } else {
+    Icon(o, "Icon", icon, {0, 0.5f}, {size.y * 0.55f, 0}, {side, side});
+    Label(o, "Caption", {0.5f, 0.5f}, {side * 0.45f, 0}, caption, static_cast<int>(size.y * 0.38f),
+          kText, size.x - side * 1.4f);
+  }
   return o;
 }
 

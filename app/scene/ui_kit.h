@@ -53,6 +53,13 @@ engine::GameObject* PictureButton(engine::GameObject* parent, const char* name,
                                   const std::string& sprite, engine::Vec2 anchor, engine::Vec2 pos,
                                   engine::Vec2 size, engine::Color tint,
                                   std::function<void()> onClick = {});
+// A rounded card (a sliced picture in the colour); touches stop on it.
+engine::Image* Card(engine::GameObject* o, engine::Color c, bool takesPointer = true);
+// A coloured rounded button with an icon on its face, left of an optional caption.
+engine::GameObject* IconButton(engine::GameObject* parent, const char* name,
+                               const std::string& icon, const std::string& caption,
+                               engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size,
+                               engine::Color c, std::function<void()> onClick = {});
 // A popup's root: a dimmed full-screen backdrop that keeps touches off the board.
 engine::GameObject* PopupRoot(const char* name, float dim = 0.6f);
 

@@ -154,7 +154,7 @@ TEST(GamePlayTest, FailOpensTheFailScreenAfterTheShake) {
     f.Seconds(1.0f);  // 0.3 s, then until the flash has gone
     ASSERT_NE(FailScreen::Instance, nullptr) << arrive;
     EXPECT_EQ(FailScreen::Instance->IsArrive, arrive);
-    EXPECT_FALSE(FailScreen::Instance->canRevive());  // no video is ready in this world
+    EXPECT_FALSE(FailScreen::Instance->BtnRevive->activeSelf());  // no video is ready here
     EXPECT_FALSE(f.scene.ui->GameScreen->gameObject()->activeSelf());
   }
 }
