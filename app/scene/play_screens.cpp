@@ -43,11 +43,12 @@ std::function<void()> On(T* target, F fn) {
 // A number in a disc, drawn twice: a dark copy a little lower gives it depth. The two
 // copies are ProgressUI's two labels for the same number.
 void LevelDisc(GameObject* parent, const char* name, Vec2 pos, engine::Color c,
-               engine::Ptr<engine::Text>& shadow, engine::Ptr<engine::Text>& face) {
+               engine::Ptr<engine::Text>& shadow, const char* shadowName,
+               engine::Ptr<engine::Text>& face, const char* faceName) {
   engine::Image* disc = Icon(parent, name, "UI/circle", {0.5f, 0.5f}, pos, {110, 110}, c);
   GameObject* o = disc->gameObject();
-  shadow = Label(o, "Shadow", {0.5f, 0.5f}, {0, -4}, "1", 52, {0, 0, 0, 0.35f}, 110);
-  face = Label(o, "Number", {0.5f, 0.5f}, {0, 0}, "1", 52, kText, 110);
+  shadow = Label(o, shadowName, {0.5f, 0.5f}, {0, -4}, "1", 52, {0, 0, 0, 0.35f}, 110);
+  face = Label(o, faceName, {0.5f, 0.5f}, {0, 0}, "1", 52, kText, 110);
 }
 
 // The level row: current level disc, bar, next level disc, with the result lines under it.
@@ -55,8 +56,10 @@ ProgressUI* ProgressRow(GameObject* parent, const char* name, Vec2 anchor, Vec2 
                         bool resultLines) {
   GameObject* row = Panel(name, parent, anchor, pos, {620, 120});
   auto* p = row->AddComponent<ProgressUI>();
-  LevelDisc(row, "CurrLevel", {-255, 0}, kGo, p->CurrLevelNum2, p->CurrLevelNum1);
-  LevelDisc(row, "NextLevel", {255, 0}, kMuted, p->NextLevelNum2, p->NextLevelNum1);
+  LevelDisc(row, "CurrLevel", {-255, 0}, kGo, p->CurrLevelNum2, "CurrLevelNum2", p->CurrLevelNum1,
+            "CurrLevelNum1");
+  LevelDisc(row, "NextLevel", {255, 0}, kMuted, p->NextLevelNum2, "NextLevelNum2", p->NextLevelNum1,
+            "NextLevelNum1");
   GameObject* track = Panel("BarTrack", row, {0.5f, 0.5f}, {0, 0}, {380, 34});
   Card(track, kPanelLight, false);
   GameObject* bar = Stretch("ProgressBar", track);

@@ -11,7 +11,9 @@
 #include "engine/core/world.h"
 #include "engine/gfx/sprite_renderer.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/game.h"
 #include "game/game_play.h"
 #include "game/user.h"
@@ -137,6 +139,21 @@ json Ads(const engine::World& w) {
   return a;
 }
 
+// What a player sees on the canvas: the buttons that can be pressed now and the labels
+// shown, by object name (the first of a name in hierarchy order).
+json Widgets() {
+  json buttons = json::array(), texts = json::object();
+  UIManager* ui = UIManager::Instance;
+  if (!ui) return {{"buttons", buttons}, {"texts", texts}};
+  for (engine::Button* b : ui->gameObject()->GetComponentsInChildren<engine::Button>())
+    if (b->IsInteractable() && !b->gameObject()->destroyPending())
+      buttons.push_back(b->gameObject()->name());
+  for (engine::Text* t : ui->gameObject()->GetComponentsInChildren<engine::Text>())
+    if (!t->gameObject()->destroyPending() && !texts.contains(t->gameObject()->name()))
+      texts[t->gameObject()->name()] = t->text;
+  return {{"buttons", buttons}, {"texts", texts}};
+}
+
 json Prefs() {
   json out = json::object();
   for (const auto& [key, value] : engine::Prefs::Store().All())
@@ -205,6 +222,9 @@ json BuildDump(const DumpInputs& in) {
   d["sockets"] = sockets;
   d["screens"] = Screens();
   d["hall"] = HallDump();
+  const json widgets = Widgets();
+  d["buttons"] = widgets["buttons"];
+  d["texts"] = widgets["texts"];
   json events = json::array();
   for (const auto& e : sdk::GameAnalytics::Get().TakeSinceMark()) events.push_back(e.ToJson());
   d["events"] = events;
