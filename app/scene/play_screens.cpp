@@ -98,31 +98,30 @@ GameScreen* BuildGameScreen(GameObject* canvas, const SceneDesign& d) {
   GameObject* hud = Stretch("GameScreen", canvas);
   auto* s = hud->AddComponent<GameScreen>();
 
-  // Top bar: pause, level with its progress row, home.
-  GameObject* bar = Panel("TopBar", hud, {0.5f, 1}, {0, -170}, {1020, 280});
-  Card(bar, kPanel);
-  s->LevelText = Label(bar, "LevelText", {0.5f, 1}, {0, -70}, "LEVEL 1", d.levelFontSize);
-  s->Progress = ProgressRow(bar, "Progress", {0.5f, 0}, {0, 80}, false);
-  IconButton(bar, "PauseButton", "UI/Icons/pause", "", {0, 0.5f}, {105, 0}, {150, 150}, kPanelLight,
-             [] {
-               if (UIManager* ui = UIManager::Instance) ui->ShowPausedScreen();
-             });
-  IconButton(bar, "HomeButton", "UI/Icons/home", "", {1, 0.5f}, {-105, 0}, {150, 150}, kPanelLight,
-             [] {
-               if (UIManager* ui = UIManager::Instance) ui->ShowHallUI();
-             });
+  // Everything sits in the strip above the board, and only the buttons take touches: a
+  // press anywhere else reaches the board, knobs near the edge included.
+  GameObject* bar = Panel("TopBar", hud, {0.5f, 1}, {0, -118}, {500, 206});
+  Card(bar, {kPanel.r, kPanel.g, kPanel.b, 0.8f}, false);
+  s->LevelText = Label(bar, "LevelText", {0.5f, 1}, {0, -58}, "LEVEL 1", d.levelFontSize);
+  s->Progress = ProgressRow(bar, "Progress", {0.5f, 0}, {0, 52}, false);
+  s->Progress->transform()->SetLocalScale({0.8f, 0.8f, 1});
 
-  // Bottom corners: restart on the left, skip by video on the right.
-  GameObject* reset = IconButton(hud, "ResetButton", "UI/Icons/reset", "", {0, 0}, {160, 330},
-                                 {190, 190}, kAlt, On(s, &GameScreen::OnClickReset));
+  const engine::Vec2 side{124, 124};
+  IconButton(hud, "PauseButton", "UI/Icons/pause", "", {0, 1}, {82, -80}, side, kPanelLight, [] {
+    if (UIManager* ui = UIManager::Instance) ui->ShowPausedScreen();
+  });
+  GameObject* reset = IconButton(hud, "ResetButton", "UI/Icons/reset", "", {0, 1}, {220, -80}, side,
+                                 kBlue, On(s, &GameScreen::OnClickReset));
   RetryAnimation(reset, reset->transform()->Find("Icon")->gameObject());
   s->ResetAnim = reset->GetComponent<engine::Animator>();
-  GameObject* skip = IconButton(hud, "SkipButton", "UI/Icons/skip", "", {1, 0}, {-160, 330},
-                                {190, 190}, kGo, On(s, &GameScreen::OnClickSkip));
-  Icon(skip, "VideoBadge", "UI/Icons/video", {1, 1}, {-18, -18}, {70, 70}, kGold);
-  Label(skip, "Caption", {0.5f, 0}, {0, -40}, "SKIP", 40, kText, 190);
+  GameObject* skip = IconButton(hud, "SkipButton", "UI/Icons/skip", "", {1, 1}, {-220, -80}, side,
+                                kGo, On(s, &GameScreen::OnClickSkip));
+  Icon(skip, "VideoBadge", "UI/Icons/video", {1, 1}, {-10, -10}, {52, 52}, kGold);
   skip->SetActive(false);
   s->SkipButton = skip;
+  IconButton(hud, "HomeButton", "UI/Icons/home", "", {1, 1}, {-82, -80}, side, kPanelLight, [] {
+    if (UIManager* ui = UIManager::Instance) ui->ShowHallUI();
+  });
 
   GameObject* guide = Panel("Guide", hud, {0.5f, 0.22f}, {0, 0}, {760, 130});
   Card(guide, {1, 1, 1, 0.9f}, false);

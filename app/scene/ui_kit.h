@@ -26,6 +26,7 @@ inline const engine::Color kDanger{0.91f, 0.33f, 0.33f, 1};
 inline const engine::Color kMuted{0.55f, 0.58f, 0.66f, 1};
 inline const engine::Color kText{1, 1, 1, 1};
 inline const engine::Color kGold{1, 0.83f, 0.24f, 1};
+inline const engine::Color kBlue{0.26f, 0.55f, 0.95f, 1};
 
 // A UI rectangle under `parent`, anchored at `anchor` (fractions of the parent), its centre
 // `pos` canvas units from there.
