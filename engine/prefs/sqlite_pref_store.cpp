@@ -194,6 +194,9 @@ class SqlitePrefStore final : public PrefStore {
 
   void Set(std::string_view key, Value v) {
     auto it = values_.find(key);
+    // The file already holds it: a synced write of the same value would only cost a sync
+    // (the profile writes its values back at every start).
+    if (it != values_.end() && it->second == v && synced()) return;
     if (it == values_.end())
       it = values_.emplace(std::string(key), std::move(v)).first;
     else

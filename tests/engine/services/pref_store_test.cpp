@@ -218,6 +218,29 @@ TEST(PrefStore, UnwritableFolderFallsBackToMemoryWithOneWarning) {
   EXPECT_TRUE(s->synced());
 }
 
+TEST(PrefStore, WritingTheStoredValueAgainLeavesTheFileAlone) {
+  TempDir dir;
+  std::string path = dir / "prefs.db";
+  auto bytes = [&] {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  auto s = PrefStore::Open(path);
+  s->SetInt("LevelNum", 3);
+  s->SetFloat("Volume", 0.5f);
+  s->SetString("UserName", "ann");
+  const std::string before = bytes();
+  s->SetInt("LevelNum", 3);
+  s->SetFloat("Volume", 0.5f);
+  s->SetString("UserName", "ann");
+  EXPECT_EQ(bytes(), before);
+  // Same number, other kind: a real change.
+  s->SetFloat("LevelNum", 3.0f);
+  EXPECT_NE(bytes(), before);
+  s.reset();
+  EXPECT_FLOAT_EQ(PrefStore::Open(path)->GetFloat("LevelNum"), 3.0f);
+}
+
 TEST(PrefStore, FailingWriteKeepsTheValueAndRetriesWithTheNextChange) {
   TempDir dir;
   std::string path = dir / "prefs.db";
