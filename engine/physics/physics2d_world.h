@@ -8,7 +8,10 @@
 namespace engine {
 
 // The per-world 2D physics scene behind Physics2D: one static Box2D body per collider,
-// rebuilt lazily before a query when its collider moved or changed. Nothing is simulated.
+// rebuilt lazily before a query when its collider moved or changed, and only for the
+// colliders the query's mask takes in. Edge colliders (ropes replace theirs every frame)
+// keep their world points and are tested segment by segment instead of through Box2D
+// fixtures. Nothing is simulated.
 class Physics2DWorld final : public Service {
  public:
   Physics2DWorld();

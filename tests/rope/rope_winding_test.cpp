@@ -22,7 +22,9 @@ constexpr const char* kOnePin = R"({ "format": "windlass-board/1", "name": "t",
 
 constexpr float kR = 0.35f, kOrbit = 1.5f, kAnchorDist = 4.0f;
 
-float Deg(float rad) { return rad * 57.29578f; }
+float Deg(float rad) {
+  return rad * 57.29578f;
+}
 
 // Swept angle expected with the knob on the orbit at polar angle `theta` (unwrapped,
 // degrees), worked out by hand: the rope first touches the pin at the tangent seen from the
@@ -60,7 +62,8 @@ TEST(RopeWinding, CircularDragsWindContinueAndUnwindInBothDirections) {
       EXPECT_EQ(r->PinRolls[0].Pin.get(), pin);
       EXPECT_EQ(pin->look(), Pin::Look::Lit);
     }
-    EXPECT_GT(std::abs(r->PinRolls.at(0).Swept()), 360.0f * c.turns - 180);  // one winding, many turns
+    EXPECT_GT(std::abs(r->PinRolls.at(0).Swept()),
+              360.0f * c.turns - 180);  // one winding, many turns
 
     // Back again the whole way and a quarter turn past the start: every turn comes off.
     for (float next = theta - c.dir * 90; c.dir * (next - (-90 - c.dir * 90)) >= 0;
@@ -68,13 +71,60 @@ TEST(RopeWinding, CircularDragsWindContinueAndUnwindInBothDirections) {
       b.Circle(r, {0, 0}, kOrbit, theta, next);
       theta = next;
       if (c.dir * (theta - (-90)) > 180) {
-        EXPECT_NEAR(r->PinRolls.at(0).Swept(), ExpectedSwept(theta, c.dir), 1.5f) << "back at " << theta;
+        EXPECT_NEAR(r->PinRolls.at(0).Swept(), ExpectedSwept(theta, c.dir), 1.5f)
+            << "back at " << theta;
       }
     }
     EXPECT_TRUE(r->PinRolls.empty());
     EXPECT_EQ(pin->look(), Pin::Look::Normal);
     EXPECT_TRUE(pin->RolledRopes.empty());
     EXPECT_EQ(r->RopeColor(), r->NormalRopeColor());
+  }
+}
+
+// Frame by frame through a long circular drag, one drag step per frame: one winding starts
+// once, follows the knob smoothly (no frame adds, drops or jumps it) through several turns
+// in either direction, and comes off once on the way back.
+TEST(RopeWinding, EveryFrameOfALongCircularDragKeepsOneSteadyWinding) {
+  for (int dir : {+1, -1}) {
+    SCOPED_TRACE(dir > 0 ? "counter-clockwise" : "clockwise");
+    BoardWorld b(kOnePin);
+    Rope3D* r = b.rope();
+    r->StartMove();
+    int starts = 0, ends = 0, frames = 0;
+    size_t before = 0;
+    float lastSwept = 0;
+    // Polar angle of the knob about the pin, unwrapped; 2 degrees of arc per frame.
+    auto walk = [&](float from, float to) {
+      const int n = static_cast<int>(std::abs(to - from) / 2);
+      for (int i = 1; i <= n; ++i) {
+        float a =
+            (from + (to - from) * static_cast<float>(i) / static_cast<float>(n)) * engine::kDeg2Rad;
+        Vec2 target = Vec2{std::cos(a), std::sin(a)} * kOrbit;
+        r->Move(target - r->MovePoint->position().xy());
+        b.world.Step(rope_testing::kDt);
+        ++frames;
+        ASSERT_LE(r->PinRolls.size(), 1u) << "frame " << frames;
+        if (r->PinRolls.size() > before) ++starts;
+        if (r->PinRolls.size() < before) ++ends;
+        if (!r->PinRolls.empty() && before == 1) {
+          EXPECT_LT(std::abs(r->PinRolls[0].Swept() - lastSwept), 6.0f) << "frame " << frames;
+        }
+        before = r->PinRolls.size();
+        lastSwept = before ? r->PinRolls[0].Swept() : 0;
+      }
+    };
+    const float turns = 3.5f;
+    walk(-90, -90 + dir * 360 * turns);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(ends, 0);
+    EXPECT_NEAR(lastSwept, ExpectedSwept(-90 + dir * 360 * turns, dir), 2.0f);
+    walk(-90 + dir * 360 * turns, -90 - dir * 60);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(r->PinRolls.empty());
+    EXPECT_EQ(b.pin("r1")->look(), Pin::Look::Normal);
+    EXPECT_GT(frames, 1000);
   }
 }
 
