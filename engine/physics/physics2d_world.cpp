@@ -20,6 +20,8 @@ namespace {
 constexpr float kOnEdge = 1e-4f;
 // Shorter edge segments are skipped: they carry no direction worth testing.
 constexpr float kMinSegment = 1e-4f;
+// Edge segments are boxed in runs of this many, so a query skips most of a long rope.
+constexpr size_t kChunk = 8;
 
 b2Vec2 B2(Vec2 v) {
   return {v.x, v.y};
@@ -75,6 +77,7 @@ struct Physics2DWorld::Impl {
     float localRadius = 0;
     Vec2 localSize{};
     std::vector<Vec2> localPoints;
+    std::vector<b2AABB> chunks;  // an edge's segment runs, kChunk segments each
     bool built = false;
     bool hasShape = false;
     b2AABB bounds{};
@@ -168,12 +171,23 @@ struct Physics2DWorld::Impl {
       case Collider2D::Kind::Edge:
         // Edges stay out of Box2D: ropes replace theirs every frame, and rebuilding dozens
         // of fixtures (and stepping the broad phase) for that costs more than testing the
-        // segments directly. Only the bounds are kept here.
+        // segments directly. Only the bounds are kept here, of the whole edge and of each
+        // run of kChunk segments (an empty run's box is inverted, so it meets nothing).
+        e.chunks.clear();
         for (size_t i = 1; i < g.size(); ++i) {
+          if ((i - 1) % kChunk == 0) {
+            b2AABB none;
+            none.lowerBound = {kMaxFloat, kMaxFloat};
+            none.upperBound = {-kMaxFloat, -kMaxFloat};
+            e.chunks.push_back(none);
+          }
           if (!UsableSegment(g, i)) continue;
           b2AABB box;
           box.lowerBound = {std::min(g[i - 1].x, g[i].x), std::min(g[i - 1].y, g[i].y)};
           box.upperBound = {std::max(g[i - 1].x, g[i].x), std::max(g[i - 1].y, g[i].y)};
+          b2AABB& chunk = e.chunks.back();
+          chunk.lowerBound = b2Min(chunk.lowerBound, box.lowerBound);
+          chunk.upperBound = b2Max(chunk.upperBound, box.upperBound);
           if (!e.hasShape)
             e.bounds = box;
           else
@@ -206,13 +220,20 @@ struct Physics2DWorld::Impl {
       outer.upperBound += b2Vec2(grow, grow);
       if (!Overlaps(outer, lo, hi)) continue;
       const std::vector<Vec2>& g = e->key;
-      for (size_t i = 1; i < g.size(); ++i) {
-        if (!UsableSegment(g, i)) continue;
-        Vec2 a = g[i - 1], b = g[i];
-        Vec2 segLo{std::min(a.x, b.x) - grow, std::min(a.y, b.y) - grow};
-        Vec2 segHi{std::max(a.x, b.x) + grow, std::max(a.y, b.y) + grow};
-        if (segLo.x > hi.x || segHi.x < lo.x || segLo.y > hi.y || segHi.y < lo.y) continue;
-        fn(*e, a, b);
+      for (size_t c = 0; c < e->chunks.size(); ++c) {
+        b2AABB box = e->chunks[c];
+        box.lowerBound -= b2Vec2(grow, grow);
+        box.upperBound += b2Vec2(grow, grow);
+        if (!Overlaps(box, lo, hi)) continue;
+        const size_t last = std::min(g.size() - 1, (c + 1) * kChunk);
+        for (size_t i = c * kChunk + 1; i <= last; ++i) {
+          if (!UsableSegment(g, i)) continue;
+          Vec2 a = g[i - 1], b = g[i];
+          Vec2 segLo{std::min(a.x, b.x) - grow, std::min(a.y, b.y) - grow};
+          Vec2 segHi{std::max(a.x, b.x) + grow, std::max(a.y, b.y) + grow};
+          if (segLo.x > hi.x || segHi.x < lo.x || segLo.y > hi.y || segHi.y < lo.y) continue;
+          fn(*e, a, b);
+        }
       }
     }
   }

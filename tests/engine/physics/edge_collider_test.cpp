@@ -109,6 +109,24 @@ TEST_F(EdgeColliderTest, PointsAreInTheObjectsLocalSpaceAndCountsMayChange) {
   EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 100));
 }
 
+// A long polyline (a zigzag of unit steps along x) is found on every one of its segments,
+// including those on either side of the boxes queries use to skip parts of it.
+TEST_F(EdgeColliderTest, EverySegmentOfALongPolylineIsFound) {
+  std::vector<Vec2> zigzag;
+  for (int i = 0; i <= 19; ++i) zigzag.push_back({static_cast<float>(i), i % 2 ? 1.0f : -1.0f});
+  EdgeCollider2D* e = Edge(zigzag);
+  for (int seg = 1; seg <= 19; ++seg) {
+    SCOPED_TRACE(seg);
+    const float x = static_cast<float>(seg) - 0.5f;  // the middle of segment seg, at y = 0
+    RaycastHit2D down = Physics2D::Raycast({x, 5}, {0, -1}, 10);
+    ASSERT_EQ(down.collider, e);
+    EXPECT_NEAR(down.distance, 5, 1e-4f);
+    EXPECT_EQ(Physics2D::CircleCast({x, 5}, 0.1f, {0, -1}, 10).collider, e);
+    EXPECT_EQ(Physics2D::OverlapPoint({x, 0}), e);
+    EXPECT_EQ(Physics2D::OverlapCircle({x, 0.3f}, 0.1f), nullptr);
+  }
+}
+
 TEST_F(EdgeColliderTest, SteadyReplacementWithTheSameCountDoesNotAllocate) {
   EdgeCollider2D* e = Edge({});
   std::vector<Vec2> path(24);
