@@ -130,6 +130,31 @@ TEST(GamePlayTest, WinRaisesTheLevelAfterAFifthOfASecondOnce) {
   EXPECT_EQ(f.popupCount(), 0);
 }
 
+// A win stores the next level; the next reset builds that level's board.
+TEST(GamePlayTest, WinLeadsToTheNextLevelsBoardAtTheNextReset) {
+  struct Case {
+    int won;
+    const char* next;  // nullptr: any board, drawn at random
+  };
+  for (Case c :
+       {Case{1, "Stage/02"}, {9, "Stage/10"}, {49, "Stage/50"}, {50, nullptr}, {0, "Stage/01"}}) {
+    PlayFixture f({{"LevelNum", c.won}});
+    f.Frames(1);
+    f.play().GameSuccess();
+    f.Seconds(0.25f);
+    EXPECT_EQ(engine::Prefs::Store().GetInt("LevelNum"), c.won + 1) << c.won;
+    f.play().NextLevel();
+    EXPECT_EQ(f.play().CurrentLevel(), c.won + 1) << c.won;
+    EXPECT_EQ(f.play().GameState, GameState::Gaming) << c.won;
+    if (c.next) {
+      EXPECT_EQ(f.lastPath, c.next) << c.won;
+    } else {
+      const int n = std::stoi(f.lastPath.substr(6));
+      EXPECT_TRUE(f.lastPath.rfind("Stage/", 0) == 0 && n >= 1 && n <= 50) << f.lastPath;
+    }
+  }
+}
+
 TEST(GamePlayTest, NextLevelWithoutAWinRebuildsTheSameLevel) {
   PlayFixture f({{"LevelNum", 12}});
   f.Frames(1);
