@@ -234,14 +234,14 @@ engine::PrefabRef ResultFxTemplate() {
     ps->looping = false;
     ps->duration = 1.5f;
     ps->startLifetime = 2.4f;
-    ps->startSpeed = 7;
+    ps->startSpeed = 5.5f;
     ps->startSize = 0.16f;
-    ps->gravityModifier = 0.55f;
+    ps->gravityModifier = 0.8f;
     ps->simulationSpace = engine::ParticleSimulationSpace::World;
     ps->rateOverTime = 0;
     ps->bursts = {{0, 90}, {0.25f, 60}};
     ps->shape = engine::ParticleShape::Cone;
-    ps->angle = 40;
+    ps->angle = 55;
     ps->radius = 0.4f;
     ps->maxParticles = 300;
     auto* pr = root->AddComponent<engine::ParticleSystemRenderer>();
