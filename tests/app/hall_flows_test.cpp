@@ -113,4 +113,66 @@ TEST_F(HallFlows, LevelOneGuideStepsThroughWhileTheRopeIsPlayed) {
   EXPECT_FALSE(Has(won["screens"], "GuideScreen"));
 }
 
+TEST_F(HallFlows, PauseStopsGameTimeUntilThePopupIsClicked) {
+  auto d = Play("pause");
+  ASSERT_EQ(d.size(), 5u);
+  EXPECT_EQ(d["playing"]["timeScale"], 1);
+  const json& paused = d["paused"];
+  EXPECT_EQ(paused["timeScale"], 0);
+  EXPECT_TRUE(Has(paused["screens"], "PausedScreen"));
+  EXPECT_EQ(paused["hall"]["pauseSettings"], "closed");
+  // Two seconds of frames and a settings panel opened in real time: game time stands still.
+  EXPECT_EQ(d["still paused"]["time"], paused["time"]);
+  EXPECT_EQ(d["settings open"]["time"], paused["time"]);
+  EXPECT_EQ(d["settings open"]["hall"]["pauseSettings"], "open");
+  const json& resumed = d["resumed"];
+  EXPECT_EQ(resumed["timeScale"], 1);
+  EXPECT_FALSE(Has(resumed["screens"], "PausedScreen"));
+  EXPECT_GT(resumed["time"].get<double>(), paused["time"].get<double>() + 0.4);
+  EXPECT_EQ(resumed["state"], "Gaming");
+}
+
+TEST_F(HallFlows, HomeSettingsToggleAndPersistAcrossARestartThenATapPlays) {
+  const std::string prefs = "--prefs '" + (dir.path() / "prefs.db").string() + "'";
+  auto first = Play("home_settings", prefs);
+  ASSERT_EQ(first.size(), 4u);
+  const json& home = first["home"];
+  EXPECT_TRUE(Has(home["screens"], "MainScreen"));
+  EXPECT_FALSE(Has(home["screens"], "GameScreen"));
+  EXPECT_EQ(home["hall"]["settings"], "closed");
+  // Fresh profile: sound off (silent), vibration on.
+  EXPECT_EQ(home["hall"]["sound"], "off");
+  EXPECT_EQ(home["hall"]["volume"], 0);
+  EXPECT_EQ(home["hall"]["vibrator"], "on");
+  EXPECT_EQ(first["panel open"]["hall"]["settings"], "open");
+  const json& toggled = first["toggled"];
+  EXPECT_EQ(toggled["prefs"]["SoundEnable"], 1);
+  EXPECT_EQ(toggled["prefs"]["VibratorEnable"], 0);
+  EXPECT_EQ(toggled["hall"]["sound"], "on");
+  EXPECT_EQ(toggled["hall"]["volume"], 1);
+  EXPECT_EQ(toggled["hall"]["vibrator"], "off");
+  EXPECT_EQ(first["panel closed"]["hall"]["settings"], "closed");
+
+  auto second = Play("home_restart", prefs);
+  ASSERT_EQ(second.size(), 3u);
+  const json& restarted = second["restarted"];
+  EXPECT_EQ(restarted["prefs"]["SoundEnable"], 1);
+  EXPECT_EQ(restarted["prefs"]["VibratorEnable"], 0);
+  EXPECT_EQ(restarted["prefs"]["LevelNum"], 2);
+  EXPECT_EQ(restarted["hall"]["volume"], 1);  // the stored setting from the first frame
+  const json& again = second["home again"];
+  EXPECT_EQ(again["hall"]["sound"], "on");
+  EXPECT_EQ(again["hall"]["vibrator"], "off");
+  EXPECT_EQ(again["hall"]["settings"], "closed");
+  const json& played = second["played"];
+  EXPECT_EQ(played["state"], "Gaming");
+  EXPECT_TRUE(Has(played["screens"], "GameScreen"));
+  EXPECT_FALSE(Has(played["screens"], "MainScreen"));
+  EXPECT_EQ(played["currentLevel"], 2);
+  bool started = false;
+  for (const json& e : played["events"])
+    started |= e.value("status", "") == "Start" && e.value("progression_03", "") == "2";
+  EXPECT_TRUE(started) << "the tap plays the stored level";
+}
+
 }  // namespace
