@@ -123,7 +123,8 @@ GameScreen* BuildGameScreen(GameObject* canvas, const SceneDesign& d) {
     if (UIManager* ui = UIManager::Instance) ui->ShowHallUI();
   });
 
-  GameObject* guide = Panel("Guide", hud, {0.5f, 0.22f}, {0, 0}, {760, 130});
+  // Between the first board's knob and its pin, clear of the tutorial's fingers.
+  GameObject* guide = Panel("Guide", hud, {0.5f, 0.34f}, {0, 0}, {760, 130});
   Card(guide, {1, 1, 1, 0.9f}, false);
   Label(guide, "GuideText", {0.5f, 0.5f}, {0, 0}, "Drag the knob to its socket", 50,
         {0.15f, 0.16f, 0.2f, 1}, 720);
