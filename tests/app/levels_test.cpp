@@ -22,9 +22,10 @@ struct Result {
   std::string out;
 };
 
-Result Levels(const std::string& args) {
+// `env`: variables for the one run, in shell form.
+Result Levels(const std::string& args, const std::string& env = "") {
   Result r;
-  FILE* p = ::popen((std::string("'") + WINDLASS_BIN + "' levels " + args + " 2>&1").c_str(), "r");
+  FILE* p = ::popen((env + " '" + WINDLASS_BIN + "' levels " + args + " 2>&1").c_str(), "r");
   if (!p) return r;
   char buf[4096];
   while (size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
@@ -47,6 +48,25 @@ TEST(LevelsStats, OneRowPerShippedBoard) {
     ++rows;
   EXPECT_EQ(rows, 50) << r.out;  // the header's first line starts the output, not after a newline
   EXPECT_NE(r.out.find("| 01 | First knot | 1 | 1 | 0 | 0 | 0 | 1 |"), std::string::npos) << r.out;
+}
+
+TEST(LevelsRender, DrawsOnePictureForEachBoard) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("windlass-render-" + std::to_string(::getpid()));
+  const Result r =
+      Levels("render --width 90 --height 160 --out '" + dir.string() + "' '" +
+                 WINDLASS_ASSETS "/Stage/01.json' '" WINDLASS_ASSETS "/Stage/50.json'",
+             // Mesa keeps a few blocks to exit; a sanitizer build must not fail on them.
+             "ASAN_OPTIONS=detect_leaks=0");
+  if (r.out.find("no front end") != std::string::npos) GTEST_SKIP() << r.out;
+  EXPECT_EQ(r.status, 0) << r.out;
+  for (const char* name : {"01.png", "50.png"}) {
+    std::ifstream png(dir / name, std::ios::binary);
+    char magic[8] = {};
+    png.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG") << name << "\n" << r.out;
+  }
+  fs::remove_all(dir);
 }
 
 // A board that passes, changed by each case into one with a single fault.

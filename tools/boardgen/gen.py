@@ -95,6 +95,8 @@ def ends(rng, n):
         kind = 'rows'
     if n >= 5:
         kind = 'u'  # many ropes fan out from the bottom to every side
+    if n >= 6 or (n == 5 and rng.random() < 0.4):
+        return fans(rng, n)
     holes, knobs, sockets = [], [], []
     if kind == 'rows' or kind == 'u':
         gap_x = 0.85 if kind == 'u' and n >= 4 else 1.15
@@ -133,6 +135,32 @@ def ends(rng, n):
         holes = [(x, -y - 0.3) for x, y in holes]
         knobs = [(x, -y - 0.3) for x, y in knobs]
         sockets = [(x, -y - 0.3) for x, y in sockets]
+    if rng.random() < 0.5:
+        holes = [(-x, y) for x, y in holes]
+        knobs = [(-x, y) for x, y in knobs]
+        sockets = [(-x, y) for x, y in sockets]
+    return [r2(p) for p in holes], [r2(p) for p in knobs], [r2(p) for p in sockets]
+
+
+def fans(rng, n):
+    """Two fans: ropes from the bottom to sockets left, middle and right of the lower half, and
+    from the top to the upper half, so six ropes have room."""
+    holes, knobs, sockets = [], [], []
+    for part, k in (('low', (n + 1) // 2), ('high', n // 2)):
+        xs = [rng.uniform(-0.15, 0.15) + 1.3 * (i - (k - 1) / 2) for i in range(k)]
+        if k == 3:
+            ss = [(-2.45, rng.uniform(-1.6, -1.0)), (rng.uniform(-0.5, 0.5), -0.75),
+                  (2.45, rng.uniform(-1.6, -1.0))]
+        else:
+            ss = [(-2.45, rng.uniform(-1.6, -1.0)), (2.45, rng.uniform(-1.6, -1.0))]
+        pts = [((x, -4.5), (x + rng.uniform(-0.15, 0.15), -3.65), so) for x, so in zip(xs, ss)]
+        if part == 'high':  # mirrored upward; left and right kept, so the fans never meet
+            pts = [((h[0], -h[1] - 0.3), (kn[0], -kn[1] - 0.3), (so[0], -so[1] - 0.3))
+                   for h, kn, so in pts]
+        for h, kn, so in pts:
+            holes.append(h)
+            knobs.append(kn)
+            sockets.append(so)
     if rng.random() < 0.5:
         holes = [(-x, y) for x, y in holes]
         knobs = [(-x, y) for x, y in knobs]
@@ -221,7 +249,7 @@ def rope_clear(b, h):
 def place_ropes(rng, b, lo, hi, hook):
     """Lays each rope in turn: its pins near its straight line, its way around them, its path."""
     radius = PIN_R if len(b.holes) < 4 else 0.3  # crowded boards get slimmer pins
-    budget = {1: 2, 2: 4, 3: 6, 4: 8, 5: 10, 6: 11}[len(b.holes)]
+    budget = {1: 2, 2: 4, 3: 6, 4: 8, 5: 10, 6: 10}[len(b.holes)]
     big = rng.randrange(len(b.holes))  # the one rope that may take the most pins
     bare = 0
     for i, h in enumerate(b.holes):
@@ -270,7 +298,7 @@ def place_ropes(rng, b, lo, hi, hook):
         if not h['pins']:
             bare += 1
     # A crowded board may keep one rope without pins: its trick is the way past the others.
-    return bare <= (1 if len(b.holes) >= 4 else 0) and (lo == 0 or bare < len(b.holes))
+    return bare <= (2 if len(b.holes) >= 6 else 1 if len(b.holes) >= 4 else 0) and (lo == 0 or bare < len(b.holes))
 
 
 def paths_clear(b):
