@@ -466,6 +466,9 @@ def design(level, seed):
                         'knob': knobs[i], 'socket': sockets[i], 'pins': []})
     if not place_ropes(rng, b, lo, hi, hook) or not paths_clear(b):
         return None
+    # To ask for a busier board by hand than the plan gives.
+    if sum(len(h['pins']) for h in b.holes) < int(os.environ.get('BOARDGEN_MIN_PINS', 0)):
+        return None
     if not routes_clear(b):
         return None
     if not place_foreign(rng, b, nf) or not place_obstacles(rng, b, no):
