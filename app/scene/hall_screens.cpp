@@ -307,7 +307,7 @@ engine::PrefabRef GuideScreenTemplate() {
       auto* rr = ring->AddComponent<engine::SpriteRenderer>();
       rr->sprite = Picture("ring");
       rr->size = {1.3f, 1.3f};
-      rr->color = {1, 1, 1, 0.85f};
+      rr->color = {kPanel.r, kPanel.g, kPanel.b, 0.8f};  // dark: the boards are light
       rr->sortingOrder = 40;
       GameObject* finger = GameObject::Create("finger", s->transform());
       auto* fr = finger->AddComponent<engine::SpriteRenderer>();
