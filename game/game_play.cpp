@@ -190,9 +190,7 @@ void GamePlay::GameFail(bool arrive) {
 engine::Routine GamePlay::SuccessSequence() {
   co_await engine::WaitSeconds{0.2f};
   ::User& user = GGame::Game::User();
-  // The top level stays the top level rather than wrapping round to a negative one.
-  const int level = user.LevelNum();
-  user.SetLevelNum(level < std::numeric_limits<int>::max() ? level + 1 : level);
+  user.SetLevelNum(NextLevelNum(user.LevelNum()));
   if (UIManager* ui = UIManager::Instance) ui->ShowSuccScreen();
   if (GAWrapper* ga = GAWrapper::Instance) {
     ga->OnProgressionComplete(currentLevel_);

@@ -1,4 +1,6 @@
 #pragma once
+#include <limits>
+
 #include "framework/attr_value.h"
 #include "game/singleton.h"
 
@@ -8,6 +10,12 @@
 // Stored values are used as they are: a key holding a value of another kind (a text under
 // an int key, say) counts as absent, so the default is used and written over it; ints are
 // not range-checked (a "LevelNum" of 0 or less is passed on, the level catalogue clamps it).
+// The level after `level` (a win, a skip); the top level stays the top level instead of
+// wrapping round to a negative one.
+inline int NextLevelNum(int level) {
+  return level < std::numeric_limits<int>::max() ? level + 1 : level;
+}
+
 class User {
  public:
   GGame::IntAttrValue Keys{"Keys", 0};

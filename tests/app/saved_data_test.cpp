@@ -227,6 +227,26 @@ TEST_F(SavedData, FullDiskKeepsPlayingAndLeavesTheOldStoreIntact) {
   EXPECT_EQ(Start()["levelNum"], 4);  // the last state the disk took, readable as ever
 }
 
+TEST_F(SavedData, SkippingTheTopLevelKeepsIt) {
+  json video = {{"rewarded", {{"fill", true}, {"load_seconds", 1}}}};
+  Run r = Sim(
+      {{"prefs", {{"LevelNum", INT_MAX}}},
+       {"remote", {{"show_ad", "1"}}},
+       {"ads",
+        {{"viewer", "finish"},
+         {"rewarded_seconds", 1},
+         {"admob", video},
+         {"audience", video},
+         {"unity", video}}},
+       {"steps",
+        {{{"frames", 122}}, {{"click", "SkipButton"}}, {{"frames", 122}}, {{"dump", "skipped"}}}}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.dumps.size(), 1u);
+  EXPECT_TRUE(HasLine(LogLines(r.dumps), "RewardedVideo")) << r.dumps[0]["log"].dump();
+  EXPECT_EQ(r.dumps[0]["prefs"]["LevelNum"], INT_MAX);
+  EXPECT_EQ(r.dumps[0]["state"], "Gaming");
+}
+
 struct StoredValue {
   const char* name;
   json prefs;

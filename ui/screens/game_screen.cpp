@@ -83,7 +83,7 @@ void GameScreen::OnClickSkip() {
         if (!play || !a) return;
         a->LastRewardVideoLevel = play->CurrentLevel();
         ::User& user = GGame::Game::User();
-        user.SetLevelNum(user.LevelNum() + 1);
+        user.SetLevelNum(NextLevelNum(user.LevelNum()));
         play->NextLevel();
       },
       AdPlacement::SkipReward);
