@@ -123,10 +123,14 @@ float Smooth(float t) {
   return t * t * (3 - 2 * t);
 }
 
-// Keeps presses that land on a panel from reaching the screen below it.
-class PressStop : public engine::Component, public engine::IPointerDownHandler {
+// Keeps presses and clicks that land on a panel from reaching the screen below it (the main
+// screen plays on a press, the pause popup resumes on a click).
+class PressStop : public engine::Component,
+                  public engine::IPointerDownHandler,
+                  public engine::IPointerClickHandler {
  public:
   void OnPointerDown(const engine::PointerEventData&) override {}
+  void OnPointerClick(const engine::PointerEventData&) override {}
 };
 
 // Shows the stored level whenever the main screen comes up.

@@ -115,7 +115,7 @@ TEST_F(HallFlows, LevelOneGuideStepsThroughWhileTheRopeIsPlayed) {
 
 TEST_F(HallFlows, PauseStopsGameTimeUntilThePopupIsClicked) {
   auto d = Play("pause");
-  ASSERT_EQ(d.size(), 5u);
+  ASSERT_EQ(d.size(), 6u);
   EXPECT_EQ(d["playing"]["timeScale"], 1);
   const json& paused = d["paused"];
   EXPECT_EQ(paused["timeScale"], 0);
@@ -125,6 +125,12 @@ TEST_F(HallFlows, PauseStopsGameTimeUntilThePopupIsClicked) {
   EXPECT_EQ(d["still paused"]["time"], paused["time"]);
   EXPECT_EQ(d["settings open"]["time"], paused["time"]);
   EXPECT_EQ(d["settings open"]["hall"]["pauseSettings"], "open");
+  // Clicks on the panel stay on it; its sound toggle works while paused.
+  const json& sound = d["sound on"];
+  EXPECT_EQ(sound["timeScale"], 0);
+  EXPECT_TRUE(Has(sound["screens"], "PausedScreen"));
+  EXPECT_EQ(sound["prefs"]["SoundEnable"], 1);
+  EXPECT_EQ(sound["hall"]["volume"], 1);
   const json& resumed = d["resumed"];
   EXPECT_EQ(resumed["timeScale"], 1);
   EXPECT_FALSE(Has(resumed["screens"], "PausedScreen"));
