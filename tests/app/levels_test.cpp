@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -48,6 +49,16 @@ TEST(LevelsStats, OneRowPerShippedBoard) {
     ++rows;
   EXPECT_EQ(rows, 50) << r.out;  // the header's first line starts the output, not after a newline
   EXPECT_NE(r.out.find("| 01 | First knot | 1 | 1 | 0 | 0 | 0 | 1 |"), std::string::npos) << r.out;
+}
+
+TEST(LevelsStats, DocsShowTheCurrentTable) {
+  const Result r = Levels("stats");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::ifstream in(WINDLASS_ASSETS "/../docs/levels.md");
+  const std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t at = doc.find("| Board |");
+  ASSERT_NE(at, std::string::npos) << "docs/levels.md has no table";
+  EXPECT_EQ(doc.substr(at), r.out) << "regenerate the table: windlass levels stats";
 }
 
 TEST(LevelsRender, DrawsOnePictureForEachBoard) {
