@@ -115,6 +115,8 @@ std::vector<std::string> CheckLayout(const board::BoardData& b) {
       Bounds(s, &smin, &smax);
       if (smin.x < lo.x - eps || smin.y < lo.y - eps || smax.x > hi.x + eps || smax.y > hi.y + eps)
         faults.push_back(s.what + " is not inside the ground");
+      else if (!b.camera && smax.y > kHudBottom + eps)
+        faults.push_back(s.what + " lies under the HUD");
     }
 
   // Walls may meet each other; every other pair of pieces stays clear.

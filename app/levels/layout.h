@@ -11,6 +11,8 @@ namespace levels {
 // The view a board must fit when it sets no camera of its own.
 inline constexpr float kViewHalfWidth = 3.0f;
 inline constexpr float kViewHalfHeight = 5.3f;
+// The HUD (buttons, level and progress) covers the view above this height.
+inline constexpr float kHudBottom = 4.6f;
 
 // One message per fault, empty for a sound layout.
 std::vector<std::string> CheckLayout(const board::BoardData& b);

@@ -128,6 +128,11 @@ const Fault kFaults[] = {
        b["walls"] = {{{"box", {{"center", {0.3, 0}}, {"size", {1, 0.3}}}}}};
      },
      "wall 1 and pin r1 are too close"},
+    {"PinUnderTheHud",
+     [](json& b) {
+       b["holes"][0]["pins"][0]["at"] = {0, 4.5};
+     },
+     "pin r1 lies under the HUD"},
     {"KnobStartsInItsSocket",
      [](json& b) {
        b["holes"][0]["knob"] = {-1.2, 2.7};

@@ -27,7 +27,7 @@ PHYS = 1.1          # a pin's physical circle is a little above its radius
 KNOB_R = 0.3
 HOLE_R = 0.32
 SOCKET_R = 0.45
-XMAX, YMIN, YMAX = 3.0, -5.3, 5.3
+XMAX, YMIN, YMAX = 3.0, -5.3, 4.6  # the top of the view lies under the HUD
 
 # Hole colours: saturated (pins are drawn lighter, and pale pins pass for the grey foreign
 # ones), apart from each other for normal and red-green colour-blind sight, and from the grey
