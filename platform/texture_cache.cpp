@@ -2,6 +2,7 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/log/log.h"
@@ -27,7 +28,29 @@ Texture UploadTexture(const unsigned char* rgba, int width, int height, bool mip
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   if (mipmaps) {
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // Smaller levels averaged here: the driver's own mipmap pass compiles blit shaders on
+    // first use, which on a CPU renderer costs tens of milliseconds per picture at start.
+    std::vector<unsigned char> level = std::move(flipped), next;
+    int w = width, h = height, n = 0;
+    while (w > 1 || h > 1) {
+      const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
+      next.assign(static_cast<size_t>(nw) * nh * 4, 0);
+      for (int y = 0; y < nh; ++y)
+        for (int x = 0; x < nw; ++x)
+          for (int c = 0; c < 4; ++c) {
+            const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+            const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+            auto at = [&](int px, int py) {
+              return level[(static_cast<size_t>(py) * w + px) * 4 + c];
+            };
+            next[(static_cast<size_t>(y) * nw + x) * 4 + c] = static_cast<unsigned char>(
+                (at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+          }
+      level.swap(next);
+      w = nw, h = nh;
+      glTexImage2D(GL_TEXTURE_2D, ++n, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, n);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   } else {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
