@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/scene/ui_kit.h"
 #include "engine/core/game_object.h"
 #include "engine/gfx/sprite.h"
 #include "engine/gfx/sprite_renderer.h"
@@ -38,43 +39,25 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-// The HUD's palette, so every screen looks alike.
-const Color kPanel{0.12f, 0.13f, 0.17f, 0.95f};
-const Color kPanelLight{0.2f, 0.22f, 0.29f, 1};
-const Color kGo{0.29f, 0.78f, 0.45f, 1};
-const Color kAlt{0.95f, 0.66f, 0.2f, 1};
-const Color kDanger{0.91f, 0.33f, 0.33f, 1};
-const Color kMuted{0.55f, 0.58f, 0.66f, 1};
-const Color kText{1, 1, 1, 1};
-const Color kGold{1, 0.83f, 0.24f, 1};
+using ui_kit::kAlt;
+using ui_kit::kDanger;
+using ui_kit::kGo;
+using ui_kit::kGold;
+using ui_kit::kMuted;
+using ui_kit::kPanel;
+using ui_kit::kPanelLight;
+using ui_kit::kText;
+using ui_kit::Panel;
+using ui_kit::Stretch;
 
 engine::SpriteRef Picture(const std::string& name) {
   return engine::Resources::Load<engine::Sprite>(kHallIcons + name);
 }
 
-GameObject* Rect(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-  GameObject* o = GameObject::Create(name, parent ? parent->transform() : nullptr);
-  auto* rt = o->AddComponent<engine::RectTransform>();
-  rt->SetAnchors(anchor, anchor);
-  rt->SetAnchoredPosition(pos);
-  rt->SetSizeDelta(size);
-  return o;
-}
-
-GameObject* Stretch(const char* name, GameObject* parent) {
-  GameObject* o = GameObject::Create(name, parent ? parent->transform() : nullptr);
-  auto* rt = o->AddComponent<engine::RectTransform>();
-  rt->SetAnchors({0, 0}, {1, 1});
-  rt->SetSizeDelta({0, 0});
-  return o;
-}
-
 // A picture (or a plain block without one) on the object.
 engine::Image* Paint(GameObject* o, Color c, const std::string& picture = {},
                      bool takesPointer = false) {
-  auto* img = o->AddComponent<engine::Image>();
-  img->color = c;
-  img->raycastTarget = takesPointer;
+  engine::Image* img = ui_kit::Fill(o, c, takesPointer);
   if (!picture.empty()) {
     img->sprite = Picture(picture);
     if (picture == "panel") img->type = engine::Image::Type::Sliced;
@@ -83,17 +66,12 @@ engine::Image* Paint(GameObject* o, Color c, const std::string& picture = {},
   return img;
 }
 
+// The kit's label, wider by default and bold only when asked.
 engine::Text* Label(GameObject* parent, const char* name, Vec2 anchor, Vec2 pos,
                     const std::string& text, int fontSize, Color color = kText, float width = 900,
                     bool bold = false) {
-  GameObject* o = Rect(name, parent, anchor, pos, {width, fontSize * 1.5f});
-  auto* t = o->AddComponent<engine::Text>();
-  t->text = text;
-  t->fontSize = fontSize;
-  t->color = color;
+  engine::Text* t = ui_kit::Label(parent, name, anchor, pos, text, fontSize, color, width);
   t->bold = bold;
-  t->alignment = engine::TextAnchor::MiddleCenter;
-  t->raycastTarget = false;
   return t;
 }
 
@@ -101,14 +79,14 @@ engine::Text* Label(GameObject* parent, const char* name, Vec2 anchor, Vec2 pos,
 GameObject* Button(GameObject* parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size,
                    Color face, const std::string& icon, const std::string& caption,
                    std::function<void()> onClick = {}, bool round = false) {
-  GameObject* o = Rect(name, parent, anchor, pos, size);
+  GameObject* o = Panel(name, parent, anchor, pos, size);
   Paint(o, face, round ? "circle" : "panel", true);
   auto* b = o->AddComponent<engine::Button>();
   if (onClick) b->onClick.AddListener(std::move(onClick));
   const float iconSize = std::min(size.x, size.y) * 0.62f;
   if (!icon.empty()) {
     const float x = caption.empty() ? 0 : -size.x / 2 + size.y * 0.55f;
-    Paint(Rect("Icon", o, {0.5f, 0.5f}, {x, 0}, {iconSize, iconSize}), kText, icon);
+    Paint(Panel("Icon", o, {0.5f, 0.5f}, {x, 0}, {iconSize, iconSize}), kText, icon);
   }
   if (!caption.empty()) {
     const float shift = icon.empty() ? 0 : size.y * 0.3f;
@@ -148,7 +126,7 @@ class StoredLevelText : public engine::Component {
 GameObject* Toggle(GameObject* panel, const char* name, Vec2 at, const char* picture,
                    engine::Image** icon) {
   GameObject* b = Button(panel, name, {0.5f, 0.5f}, at, {150, 150}, kPanel, "", "", {}, true);
-  *icon = Paint(Rect("Icon", b, {0.5f, 0.5f}, {0, 0}, {96, 96}), kText, picture);
+  *icon = Paint(Panel("Icon", b, {0.5f, 0.5f}, {0, 0}, {96, 96}), kText, picture);
   return b;
 }
 
@@ -162,10 +140,10 @@ struct SettingsParts {
 
 SettingsParts BuildSettings(GameObject* parent, Vec2 anchor, Vec2 at, Vec2 slide, bool vertical,
                             bool unscaled, std::function<void()> onEnd) {
-  GameObject* group = Rect("Settings", parent, anchor, at, {150, 150});
+  GameObject* group = Panel("Settings", parent, anchor, at, {150, 150});
   const float step = 170;
   const Vec2 panelSize = vertical ? Vec2{190, 2 * step + 40} : Vec2{2 * step + 40, 190};
-  GameObject* panel = Rect("SettingPanel", group, {0.5f, 0.5f}, slide, panelSize);
+  GameObject* panel = Panel("SettingPanel", group, {0.5f, 0.5f}, slide, panelSize);
   Paint(panel, kPanelLight, "panel", true);
   panel->AddComponent<PressStop>();
   auto* fade = panel->AddComponent<engine::CanvasGroup>();
@@ -209,9 +187,9 @@ SettingsParts BuildSettings(GameObject* parent, Vec2 anchor, Vec2 at, Vec2 slide
 
 // The coin counter: a pill with the spinning coin and the number.
 CoinUI* BuildCoins(GameObject* parent) {
-  GameObject* pill = Rect("CoinUI", parent, {0, 1}, {190, -120}, {280, 110});
+  GameObject* pill = Panel("CoinUI", parent, {0, 1}, {190, -120}, {280, 110});
   Paint(pill, kPanel, "panel");
-  GameObject* icon = Rect("CoinIcon", pill, {0, 0.5f}, {60, 0}, {84, 84});
+  GameObject* icon = Panel("CoinIcon", pill, {0, 0.5f}, {60, 0}, {84, 84});
   Paint(icon, kText, "coin");
   auto* spin = icon->AddComponent<engine::ClipPlayer>();
   engine::Transform* iconT = icon->transform();
@@ -243,14 +221,14 @@ HallParts BuildMainScreen(GameObject* canvas) {
 
   Label(root, "Title", {0.5f, 0.67f}, {0, 0}, "WINDLASS", 150, kGold, 1000, true);
   Label(root, "Subtitle", {0.5f, 0.67f}, {0, -130}, "wind every rope home", 52, kMuted);
-  GameObject* chip = Rect("LevelChip", root, {0.5f, 0.52f}, {0, 0}, {420, 120});
+  GameObject* chip = Panel("LevelChip", root, {0.5f, 0.52f}, {0, 0}, {420, 120});
   Paint(chip, kPanel, "panel");
   auto* levelText = root->AddComponent<StoredLevelText>();
   levelText->text = Label(chip, "LevelText", {0.5f, 0.5f}, {0, 0}, "LEVEL 1", 64, kText, 400, true);
 
-  GameObject* play = Rect("PlayBadge", root, {0.5f, 0.36f}, {0, 0}, {260, 260});
+  GameObject* play = Panel("PlayBadge", root, {0.5f, 0.36f}, {0, 0}, {260, 260});
   Paint(play, kGo, "circle");
-  Paint(Rect("Icon", play, {0.5f, 0.5f}, {16, 0}, {150, 150}), kText, "play");
+  Paint(Panel("Icon", play, {0.5f, 0.5f}, {16, 0}, {150, 150}), kText, "play");
   Label(root, "TapToPlay", {0.5f, 0.36f}, {0, -220}, "TAP TO PLAY", 60, kText, 900, true);
 
   HallParts parts;
@@ -277,12 +255,12 @@ engine::PrefabRef PausedScreenTemplate() {
     GameObject* root = Stretch("PausedScreen", nullptr);
     Paint(root, {0, 0, 0, 0.6f}, {}, true);
     root->AddComponent<PausedScreen>();
-    GameObject* card = Rect("Card", root, {0.5f, 0.5f}, {0, 60}, {760, 620});
+    GameObject* card = Panel("Card", root, {0.5f, 0.5f}, {0, 60}, {760, 620});
     Paint(card, kPanel, "panel");
     Label(card, "Title", {0.5f, 1}, {0, -120}, "PAUSED", 110, kGold, 700, true);
-    GameObject* badge = Rect("PlayBadge", card, {0.5f, 0.5f}, {0, -20}, {200, 200});
+    GameObject* badge = Panel("PlayBadge", card, {0.5f, 0.5f}, {0, -20}, {200, 200});
     Paint(badge, kGo, "circle");
-    Paint(Rect("Icon", badge, {0.5f, 0.5f}, {12, 0}, {116, 116}), kText, "play");
+    Paint(Panel("Icon", badge, {0.5f, 0.5f}, {12, 0}, {116, 116}), kText, "play");
     Label(card, "Hint", {0.5f, 0}, {0, 90}, "Tap anywhere to resume", 50, kMuted, 700);
 
     auto* menu = root->AddComponent<SettingMenu>();
@@ -338,14 +316,14 @@ engine::PrefabRef SkinRewardTemplate() {
     screen->LevelText =
         Label(root, "LevelText", {0.5f, 0.5f}, {0, 760}, "Level 1 Passed!", 84, kText, 1000, true);
 
-    GameObject* card = Rect("Card", root, {0.5f, 0.5f}, {0, 40}, {860, 1100});
+    GameObject* card = Panel("Card", root, {0.5f, 0.5f}, {0, 40}, {860, 1100});
     Paint(card, {kPanel.r, kPanel.g, kPanel.b, 1}, "panel");  // opaque: the success popup is below
-    GameObject* ribbon = Rect("Ribbon", card, {0.5f, 1}, {0, 0}, {560, 130});
+    GameObject* ribbon = Panel("Ribbon", card, {0.5f, 1}, {0, 0}, {560, 130});
     Paint(ribbon, kAlt, "panel");
     Label(ribbon, "Title", {0.5f, 0.5f}, {0, 0}, "NEW SKIN!", 76, kText, 540, true);
-    GameObject* glow = Rect("Glow", card, {0.5f, 0.5f}, {0, 90}, {620, 620});
+    GameObject* glow = Panel("Glow", card, {0.5f, 0.5f}, {0, 90}, {620, 620});
     Paint(glow, {kGold.r, kGold.g, kGold.b, 0.22f}, "circle");
-    GameObject* icon = Rect("Icon", card, {0.5f, 0.5f}, {0, 90}, {480, 480});
+    GameObject* icon = Panel("Icon", card, {0.5f, 0.5f}, {0, 90}, {480, 480});
     screen->Icon = Paint(icon, kText);
     screen->Icon->preserveAspect = true;
     Label(card, "Pitch", {0.5f, 0.5f}, {0, -250}, "Watch a video to wear it", 50, kMuted, 800);
@@ -360,7 +338,7 @@ engine::PrefabRef SkinRewardTemplate() {
     if (auto* caption = cancel->GetComponentInChildren<engine::Text>()) caption->color = kMuted;
     screen->BtnCancel = cancel;
 
-    GameObject* notice = Rect("NetworkFail", root, {0.5f, 0.5f}, {0, -780}, {860, 110});
+    GameObject* notice = Panel("NetworkFail", root, {0.5f, 0.5f}, {0, -780}, {860, 110});
     Paint(notice, kDanger, "panel");
     Label(notice, "Text", {0.5f, 0.5f}, {0, 0}, "No video right now. Try again later.", 44, kText,
           840);
