@@ -18,7 +18,7 @@ SIZE = 256
 
 # id: (name, badge colour, rope colour, hole part 2 colour, hole part 4 colour)
 SKINS = {
-    0: ("Classic", "#FFC83D", "#E94F37", "#E94F37", "#FFF1C1"),
+    0: ("Classic", "#FFC83D", "#E94F37", "#3A4150", "#FFF1C1"),
     1: ("Ocean", "#3DA5D9", "#FFFFFF", "#1F6F9F", "#D6F0FF"),
     2: ("Mint", "#7BD389", "#2E4057", "#2E4057", "#E3F9E5"),
     3: ("Grape", "#9B5DE5", "#F15BB5", "#6A2FB8", "#F8D7EE"),
