@@ -18,10 +18,13 @@ void Show(engine::Text* t, bool shown) {
 }  // namespace
 
 void ProgressUI::SetLevel(int lv) {
+  // A stored level can be anything; the next one is counted wide so the largest int shows
+  // its successor instead of overflowing.
+  const std::string next = std::to_string(static_cast<long long>(lv) + 1);
   Write(CurrLevelNum1, std::to_string(lv));
   Write(CurrLevelNum2, std::to_string(lv));
-  Write(NextLevelNum1, std::to_string(lv + 1));
-  Write(NextLevelNum2, std::to_string(lv + 1));
+  Write(NextLevelNum1, next);
+  Write(NextLevelNum2, next);
 }
 
 void ProgressUI::SetProgresss(float p) {
