@@ -20,20 +20,13 @@ class HallFlows : public ::testing::Test {
  protected:
   // Runs hall/NAME.json on the one-rope board of hall/board.json; the dumps by label.
   std::map<std::string, json> Play(const std::string& name, const std::string& extra = "") {
-    json script = json::parse(sim_process::ReadFile(std::string(HALL_DIR) + "/" + name + ".json"));
-    script["board"] = std::string(HALL_DIR) + "/board.json";
-    const sim_process::Result r = sim_process::Run(dir, script.dump(), extra);
-    EXPECT_EQ(r.status, 0) << name << ": " << r.err;
-    std::map<std::string, json> byLabel;
-    for (const json& d : r.dumps) byLabel[d["label"]] = d;
-    return byLabel;
+    return sim_process::PlayFolderScript(dir, HALL_DIR, name, extra);
   }
   sim_process::ScratchDir dir;
 };
 
-bool Has(const json& list, const std::string& item) {
-  return std::find(list.begin(), list.end(), item) != list.end();
-}
+using sim_process::Has;
+
 bool HasEvent(const json& dump, const std::string& field, const std::string& value) {
   for (const json& e : dump["events"])
     if (e.value(field, "") == value) return true;

@@ -19,20 +19,13 @@ class ScreenFlows : public ::testing::Test {
  protected:
   // Runs flows/NAME.json on the one-rope board of flows/board.json; the dumps by label.
   std::map<std::string, json> Play(const std::string& name) {
-    json script = json::parse(sim_process::ReadFile(std::string(FLOWS_DIR) + "/" + name + ".json"));
-    script["board"] = std::string(FLOWS_DIR) + "/board.json";
-    const sim_process::Result r = sim_process::Run(dir, script.dump());
-    EXPECT_EQ(r.status, 0) << name << ": " << r.err;
-    std::map<std::string, json> byLabel;
-    for (const json& d : r.dumps) byLabel[d["label"]] = d;
-    return byLabel;
+    return sim_process::PlayFolderScript(dir, FLOWS_DIR, name);
   }
   sim_process::ScratchDir dir;
 };
 
-bool Has(const json& list, const std::string& item) {
-  return std::find(list.begin(), list.end(), item) != list.end();
-}
+using sim_process::Has;
+
 // Progression events of the dump as "status part1 part2 part3".
 std::vector<std::string> Progressions(const json& dump) {
   std::vector<std::string> out;

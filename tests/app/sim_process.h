@@ -2,10 +2,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,25 @@ inline Result Run(const ScratchDir& dir, const std::string& script, const std::s
   }
   r.err = ReadFile(errPath);
   return r;
+}
+
+// Runs FOLDER/NAME.json on the board of FOLDER/board.json; the dumps by label.
+inline std::map<std::string, nlohmann::json> PlayFolderScript(const ScratchDir& dir,
+                                                              const std::string& folder,
+                                                              const std::string& name,
+                                                              const std::string& extra = "") {
+  nlohmann::json script = nlohmann::json::parse(ReadFile(folder + "/" + name + ".json"));
+  script["board"] = folder + "/board.json";
+  const Result r = Run(dir, script.dump(), extra);
+  EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+  std::map<std::string, nlohmann::json> byLabel;
+  for (const nlohmann::json& d : r.dumps) byLabel[d["label"]] = d;
+  return byLabel;
+}
+
+// Whether a dump's list (screens, calls) holds the item.
+inline bool Has(const nlohmann::json& list, const std::string& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
 }
 
 }  // namespace sim_process
