@@ -1,5 +1,6 @@
 #pragma once
 // The main scene in a fresh world with an in-memory store and boards from a test double.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,9 +31,13 @@ struct PlayFixture {
   std::string boardJson;       // when set, every load builds this board file's board
   int loads = 0;
 
-  explicit PlayFixture(std::map<std::string, int> prefs = {}) {
+  // `beforeScene` runs in the new world just before the scene is built (e.g. to set how the
+  // simulated ad networks behave, which the scene's ads read as they start).
+  explicit PlayFixture(std::map<std::string, int> prefs = {},
+                       const std::function<void()>& beforeScene = {}) {
     engine::Prefs::Use(engine::PrefStore::Open(":memory:"));
     for (const auto& [k, v] : prefs) engine::Prefs::Store().SetInt(k, v);
+    if (beforeScene) beforeScene();
     app::MainSceneOptions o;
     o.loadStage = [this](const std::string& path, std::string* fault) -> engine::PrefabRef {
       lastPath = path;

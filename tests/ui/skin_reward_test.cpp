@@ -46,39 +46,9 @@ engine::Button* UseButton(SkinReward* s) {
 }
 
 // The main scene on empty boards with the simulated networks behaving as asked.
-struct AdsFixture {
-  engine::World world;
-  int loads = 0;
-  AdsFixture(sdk::Viewer viewer, bool fill, const std::map<std::string, int>& prefs) {
-    engine::Prefs::Use(engine::PrefStore::Open(":memory:"));
-    for (const auto& [k, v] : prefs) engine::Prefs::Store().SetInt(k, v);
-    UseAds(viewer, fill);
-    app::MainSceneOptions o;
-    o.loadStage = [this](const std::string& path, std::string*) {
-      ++loads;
-      return std::make_shared<engine::Prefab>(path, [] {
-        engine::GameObject* root = engine::GameObject::Create("Board");
-        root->AddComponent<Stage>();
-        return root;
-      });
-    };
-    app::BuildMainScene(o);
-  }
-  GamePlay& play() { return *GamePlay::Instance; }
-  UIManager& ui() { return *UIManager::Instance; }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Step(1.0f / 60.0f);
-  }
-  void Seconds(float seconds) {
-    const double end = world.time().time + seconds;
-    while (world.time().time < end - 1e-6) world.Step(1.0f / 60.0f);
-  }
-  int popupCount() const {
-    int n = 0;
-    for (engine::Transform* t : UIManager::Instance->Popup->transform()->children())
-      n += t->gameObject()->destroyPending() ? 0 : 1;
-    return n;
-  }
+struct AdsFixture : testing_support::PlayFixture {
+  AdsFixture(sdk::Viewer viewer, bool fill, const std::map<std::string, int>& prefs)
+      : PlayFixture(prefs, [viewer, fill] { UseAds(viewer, fill); }) {}
 };
 
 // Level 6 won with a rewarded video loaded: the offer opens over the success screen. The
