@@ -21,6 +21,15 @@ void AdSimulator::Post(std::function<void()> fn, double delaySeconds) {
   pending_.push_back({Now() + std::max(0.0, delaySeconds), ++seq_, std::move(fn)});
 }
 
+Playback AdSimulator::FullScreen(const std::string& network, AdFormat format) const {
+  Playback p;
+  p.network = network;
+  p.format = format;
+  p.seconds =
+      format == AdFormat::Rewarded ? behaviour_.rewardedSeconds : behaviour_.interstitialSeconds;
+  return p;
+}
+
 bool AdSimulator::Play(Playback p) {
   if (playing_) return false;
   p.startedAt = Now();

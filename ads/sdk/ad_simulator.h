@@ -59,6 +59,9 @@ class AdSimulator : public engine::Service {
   void Post(std::function<void()> fn, double delaySeconds = 0);
   size_t pendingCount() const { return pending_.size(); }
 
+  // A full-screen ad of `network` in `format`, its countdown as long as the behaviour sets
+  // for rewarded videos or for the other formats; the caller adds its notifications.
+  Playback FullScreen(const std::string& network, AdFormat format) const;
   // Starts a full-screen ad; false when one is already up.
   bool Play(Playback p);
   const Playback* playing() const { return playing_ ? &*playing_ : nullptr; }

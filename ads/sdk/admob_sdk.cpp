@@ -73,10 +73,7 @@ void InterstitialAd::Show() {
   if (!loaded_ || destroyed_) return;
   loaded_ = false;
   AdSimulator::Get().Note(kNetwork, "interstitial show");
-  Playback p;
-  p.network = kNetwork;
-  p.format = AdFormat::Interstitial;
-  p.seconds = AdSimulator::Get().behaviour().interstitialSeconds;
+  Playback p = AdSimulator::Get().FullScreen(kNetwork, AdFormat::Interstitial);
   p.onClose = [w = weak_from_this()](bool) {
     auto self = w.lock();
     if (self && !self->destroyed_ && self->OnAdClosed)
@@ -110,10 +107,7 @@ void RewardedAd::Show() {
   if (!loaded_) return;
   loaded_ = false;
   AdSimulator::Get().Note(kNetwork, "rewarded show");
-  Playback p;
-  p.network = kNetwork;
-  p.format = AdFormat::Rewarded;
-  p.seconds = AdSimulator::Get().behaviour().rewardedSeconds;
+  Playback p = AdSimulator::Get().FullScreen(kNetwork, AdFormat::Rewarded);
   // The reward comes as the video ends, the close when the viewer leaves it.
   p.onCountdownEnd = [w = weak_from_this()] {
     auto self = w.lock();

@@ -56,10 +56,7 @@ bool InterstitialAd::Show() {
   if (!IsValid()) return false;
   loaded_ = false;
   AdSimulator::Get().Note(kNetwork, "interstitial show");
-  Playback p;
-  p.network = kNetwork;
-  p.format = AdFormat::Interstitial;
-  p.seconds = AdSimulator::Get().behaviour().interstitialSeconds;
+  Playback p = AdSimulator::Get().FullScreen(kNetwork, AdFormat::Interstitial);
   p.onClose = [w = weak_from_this()](bool) {
     auto self = w.lock();
     if (self && !self->disposed_) Call(self->InterstitialAdDidClose);
@@ -90,10 +87,7 @@ bool RewardedVideoAd::Show() {
   if (!IsValid()) return false;
   loaded_ = false;
   AdSimulator::Get().Note(kNetwork, "rewarded show");
-  Playback p;
-  p.network = kNetwork;
-  p.format = AdFormat::Rewarded;
-  p.seconds = AdSimulator::Get().behaviour().rewardedSeconds;
+  Playback p = AdSimulator::Get().FullScreen(kNetwork, AdFormat::Rewarded);
   // The network reports the finished video, then the close.
   p.onCountdownEnd = [w = weak_from_this()] {
     auto self = w.lock();

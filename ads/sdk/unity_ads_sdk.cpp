@@ -125,11 +125,7 @@ void Advertisement::Show(const std::string& id, ShowOptions) {
     return;
   }
   p.ready = false;
-  Playback pb;
-  pb.network = kNetwork;
-  pb.format = FormatOf(id);
-  pb.seconds = pb.format == AdFormat::Rewarded ? AdSimulator::Get().behaviour().rewardedSeconds
-                                               : AdSimulator::Get().behaviour().interstitialSeconds;
+  Playback pb = AdSimulator::Get().FullScreen(kNetwork, FormatOf(id));
   pb.onClose = [id](bool watched) {
     Finish(id, watched ? ShowResult::Finished : ShowResult::Skipped);
   };
