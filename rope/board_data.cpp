@@ -127,6 +127,18 @@ void ClaimId(std::set<std::string>& ids, const Reader& r, const std::string& id)
   if (!ids.insert(id).second) r.Fail("duplicate id \"" + id + "\"");
 }
 
+// A list of pins (a hole's own or the board's) into `out`, each id claimed; how many, for
+// the limit on one board.
+size_t ReadPins(const Reader& pins, std::set<std::string>& ids, std::vector<PinDef>& out) {
+  const size_t n = pins.Array(Limits::kMaxPins);
+  for (size_t k = 0; k < n; ++k) {
+    PinDef p = ReadPin(pins.At(k));
+    ClaimId(ids, pins.At(k), p.id);
+    out.push_back(std::move(p));
+  }
+  return n;
+}
+
 BoardData Read(const Json& root) {
   Reader r(root, "");
   r.ExpectObject();
@@ -200,16 +212,7 @@ BoardData Read(const Json& root) {
     d.start = h.Key("start").Point();
     d.knob = h.Key("knob").Point();
     d.socket = h.Key("socket").Point();
-    if (h.Has("pins")) {
-      Reader pins = h.Key("pins");
-      size_t np = pins.Array(Limits::kMaxPins);
-      for (size_t k = 0; k < np; ++k) {
-        PinDef p = ReadPin(pins.At(k));
-        ClaimId(ids, pins.At(k), p.id);
-        d.pins.push_back(std::move(p));
-      }
-      pinCount += np;
-    }
+    if (h.Has("pins")) pinCount += ReadPins(h.Key("pins"), ids, d.pins);
     if (h.Has("initOffset")) d.initOffset = h.Key("initOffset").Point();
     if (h.Has("moveSpeed")) d.moveSpeed = h.Key("moveSpeed").Number(0.1f, 100);
     if (h.Has("knobRadius")) d.knobRadius = h.Key("knobRadius").Number(0.05f, 2);
@@ -218,16 +221,7 @@ BoardData Read(const Json& root) {
     b.holes.push_back(std::move(d));
   }
 
-  if (r.Has("pins")) {
-    Reader pins = r.Key("pins");
-    size_t np = pins.Array(Limits::kMaxPins);
-    for (size_t k = 0; k < np; ++k) {
-      PinDef p = ReadPin(pins.At(k));
-      ClaimId(ids, pins.At(k), p.id);
-      b.pins.push_back(std::move(p));
-    }
-    pinCount += np;
-  }
+  if (r.Has("pins")) pinCount += ReadPins(r.Key("pins"), ids, b.pins);
   if (pinCount > Limits::kMaxPins) r.Fail("too many pins on one board");
 
   if (r.Has("solution")) {
