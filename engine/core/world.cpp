@@ -11,7 +11,20 @@ namespace engine {
 
 namespace {
 World* g_current = nullptr;
-}
+
+// Counts a pass over components_ or routines_ for as long as it runs, so nothing compacts
+// those lists under it.
+class WalkScope {
+ public:
+  explicit WalkScope(int& walking) : walking_(walking) { ++walking_; }
+  ~WalkScope() { --walking_; }
+  WalkScope(const WalkScope&) = delete;
+  WalkScope& operator=(const WalkScope&) = delete;
+
+ private:
+  int& walking_;
+};
+}  // namespace
 
 struct World::RoutineEntry {
   RoutineId id;
@@ -118,11 +131,7 @@ void World::RunPhase(FramePhase p) {
 void World::RunUpdates(bool late) {
   // Components created during this pass wait for the next frame.
   size_t n = components_.size();
-  ++walking_;
-  struct Done {
-    int& w;
-    ~Done() { --w; }
-  } done{walking_};
+  const WalkScope walk(walking_);
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
     if (!c || c->destroying_ || !c->awoken_ || !c->enabled_) continue;
@@ -385,11 +394,7 @@ size_t World::runningRoutineCount() const {
 void World::ResumeRoutines(bool endOfFrame) {
   ++routinePass_;
   size_t n = routines_.size();
-  ++walking_;
-  struct Done {
-    int& w;
-    ~Done() { --w; }
-  } done{walking_};
+  const WalkScope walk(walking_);
   for (size_t i = 0; i < n; ++i) {
     RoutineEntry& e = *routines_[i];
     if (e.stopped || *e.done || e.running || e.resumedPass == routinePass_) continue;
