@@ -38,6 +38,21 @@ struct World::RoutineEntry {
   uint64_t resumedPass = 0;
 };
 
+namespace {
+// Drops the routines that have ended and are not in the middle of a step, freeing their
+// frames.
+template <class Entries>
+void DropEndedRoutines(Entries& routines) {
+  routines.erase(std::remove_if(routines.begin(), routines.end(),
+                                [](const auto& e) {
+                                  if (e->running || !(e->stopped || *e->done)) return false;
+                                  if (e->handle) e->handle.destroy();
+                                  return true;
+                                }),
+                 routines.end());
+}
+}  // namespace
+
 World::World() : previous_(g_current) { g_current = this; }
 
 World::~World() {
@@ -303,13 +318,7 @@ void World::FlushDestroyed() {
                                   return !o->life()->alive;
                                 }),
                  objects_.end());
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [](const std::unique_ptr<RoutineEntry>& e) {
-                                   if (e->running || !(e->stopped || *e->done)) return false;
-                                   if (e->handle) e->handle.destroy();
-                                   return true;
-                                 }),
-                  routines_.end());
+  DropEndedRoutines(routines_);
 }
 
 // ---- routines ----
@@ -420,13 +429,7 @@ void World::ResumeRoutines(bool endOfFrame) {
     if (ready) Resume(e);
   }
   if (!endOfFrame) return;
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [](const std::unique_ptr<RoutineEntry>& e) {
-                                   if (e->running || !(e->stopped || *e->done)) return false;
-                                   if (e->handle) e->handle.destroy();
-                                   return true;
-                                 }),
-                  routines_.end());
+  DropEndedRoutines(routines_);
 }
 
 }  // namespace engine
