@@ -8,8 +8,12 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return object_->transform(); }
-World& Component::world() const { return object_->world(); }
+Transform* Component::transform() const {
+  return object_->transform();
+}
+World& Component::world() const {
+  return object_->world();
+}
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroying_ && object_->activeInHierarchy();
@@ -32,8 +36,12 @@ RoutineId Component::StartRoutine(Routine routine) {
   return world().StartRoutine(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) { world().StopRoutine(id); }
-void Component::StopAllRoutines() { world().StopRoutinesOf(this); }
+void Component::StopRoutine(RoutineId id) {
+  world().StopRoutine(id);
+}
+void Component::StopAllRoutines() {
+  world().StopRoutinesOf(this);
+}
 
 namespace {
 Routine DelayedCall(std::function<void()> fn, float seconds) {

@@ -26,9 +26,12 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
 
-  template <class T> T* GetComponent() const;
-  template <class T> T* GetComponentInParent() const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInParent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
 
   // Runs the routine's first step now; it stops with this object's deactivation or
   // destruction, or through StopRoutine. A routine on an inactive object does not start.

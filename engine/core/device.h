@@ -13,7 +13,7 @@ struct Rect {
 // What the game may ask of the device it runs on. Tests and the simulator set it.
 struct Device {
   std::string model = "Desktop";
-  int screenWidth = 1080;   // pixels
+  int screenWidth = 1080;  // pixels
   int screenHeight = 1920;
   Rect safeArea{0, 0, 1080, 1920};  // pixels, origin bottom-left
   OperatingSystem os = OperatingSystem::Desktop;

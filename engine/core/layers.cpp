@@ -6,8 +6,8 @@ namespace engine {
 
 namespace {
 constexpr std::array<std::string_view, Layers::kCount> kNames = {
-    "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "Knob", "Ground",
-    "Socket",  "Wall",          "Obstacle",       "Rope"};
+    "Default", "TransparentFX", "Ignore Raycast", "",     "Water",    "UI",
+    "Knob",    "Ground",        "Socket",         "Wall", "Obstacle", "Rope"};
 }
 
 int Layers::NameToLayer(std::string_view name) {

@@ -33,8 +33,7 @@ class Ptr {
   Ptr(std::nullptr_t) {}
   Ptr(T* p) : p_(p), life_(p ? p->life() : nullptr) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ptr(const Ptr<U>& o) : Ptr(static_cast<T*>(o.get())) {}
+  requires std::is_convertible_v<U*, T*> Ptr(const Ptr<U>& o) : Ptr(static_cast<T*>(o.get())) {}
 
   T* get() const { return (life_ && life_->alive) ? p_ : nullptr; }
   operator T*() const { return get(); }

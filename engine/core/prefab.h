@@ -14,7 +14,8 @@ class Prefab {
  public:
   // The builder creates one root object (with GameObject::Create) and returns it.
   using Builder = std::function<GameObject*()>;
-  Prefab(std::string name, Builder builder) : name_(std::move(name)), builder_(std::move(builder)) {}
+  Prefab(std::string name, Builder builder)
+      : name_(std::move(name)), builder_(std::move(builder)) {}
 
   const std::string& name() const { return name_; }
 

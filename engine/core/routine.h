@@ -10,11 +10,17 @@ namespace engine {
 class Routine;
 
 // What a suspended routine waits for. Use them with co_await inside a Routine.
-struct WaitFrame {};                         // resume in the next frame's routine pass
-struct WaitSeconds { float seconds = 0; };   // game time (scaled; stands still at time scale 0)
-struct WaitRealSeconds { float seconds = 0; };
-struct WaitEndOfFrame {};                    // resume after rendering, this frame
-struct WaitUntil { std::function<bool()> done; };
+struct WaitFrame {};  // resume in the next frame's routine pass
+struct WaitSeconds {
+  float seconds = 0;
+};  // game time (scaled; stands still at time scale 0)
+struct WaitRealSeconds {
+  float seconds = 0;
+};
+struct WaitEndOfFrame {};  // resume after rendering, this frame
+struct WaitUntil {
+  std::function<bool()> done;
+};
 
 namespace detail {
 struct WaitChild {
@@ -24,8 +30,8 @@ using Wait = std::variant<std::monostate, WaitFrame, WaitSeconds, WaitRealSecond
                           WaitUntil, WaitChild>;
 struct WaitState {
   Wait wait;
-  int64_t frame = 0;     // frame in which the wait began
-  double until = 0;      // deadline for the timed waits
+  int64_t frame = 0;  // frame in which the wait began
+  double until = 0;   // deadline for the timed waits
 };
 }  // namespace detail
 

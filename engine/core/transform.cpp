@@ -25,7 +25,9 @@ Mat4 Transform::localToWorldMatrix() const {
   Mat4 m = Mat4::TRS(localPosition_, localRotation_, localScale_);
   return parent_ ? parent_->localToWorldMatrix() * m : m;
 }
-Mat4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+Mat4 Transform::worldToLocalMatrix() const {
+  return localToWorldMatrix().Inverse();
+}
 
 Vec3 Transform::position() const {
   return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
@@ -124,7 +126,9 @@ void Transform::SetSiblingIndex(int index) {
   Touch();
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(1u << 30)); }
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(static_cast<int>(1u << 30));
+}
 
 Transform* Transform::Find(std::string_view path) const {
   const Transform* cur = this;

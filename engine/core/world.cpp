@@ -53,7 +53,9 @@ void DropEndedRoutines(Entries& routines) {
 }
 }  // namespace
 
-World::World() : previous_(g_current) { g_current = this; }
+World::World() : previous_(g_current) {
+  g_current = this;
+}
 
 World::~World() {
   // Objects first, so their destruction hooks still see the services.
@@ -73,7 +75,9 @@ World& World::Current() {
   assert(g_current && "no engine::World exists");
   return *g_current;
 }
-bool World::HasCurrent() { return g_current != nullptr; }
+bool World::HasCurrent() {
+  return g_current != nullptr;
+}
 
 void World::RegisterComponent(Component* c) {
   components_.push_back(c);
@@ -83,7 +87,9 @@ void World::RegisterComponent(Component* c) {
 void World::Unroot(GameObject* obj) {
   roots_.erase(std::remove(roots_.begin(), roots_.end(), obj), roots_.end());
 }
-void World::Reroot(GameObject* obj) { roots_.push_back(obj); }
+void World::Reroot(GameObject* obj) {
+  roots_.push_back(obj);
+}
 
 void World::EndConstruction(GameObject*) {
   if (constructionDepth_ == 0) return;
@@ -114,9 +120,9 @@ void World::Step(float realDt) {
   time_.unscaledTime += realDt;
   time_.deltaTime = realDt * time_.timeScale;
   time_.time += time_.deltaTime;
-  for (FramePhase p : {FramePhase::Input, FramePhase::Update, FramePhase::Routines,
-                       FramePhase::Tweens, FramePhase::LateUpdate, FramePhase::Render,
-                       FramePhase::EndOfFrame, FramePhase::Destroy})
+  for (FramePhase p :
+       {FramePhase::Input, FramePhase::Update, FramePhase::Routines, FramePhase::Tweens,
+        FramePhase::LateUpdate, FramePhase::Render, FramePhase::EndOfFrame, FramePhase::Destroy})
     RunPhase(p);
   inFrame_ = false;
 }
@@ -130,15 +136,26 @@ void World::Run(float seconds, float dt) {
 void World::RunPhase(FramePhase p) {
   phase_ = p;
   switch (p) {
-    case FramePhase::Update: RunUpdates(false); break;
-    case FramePhase::Routines: ResumeRoutines(false); break;
-    case FramePhase::LateUpdate: RunUpdates(true); break;
+    case FramePhase::Update:
+      RunUpdates(false);
+      break;
+    case FramePhase::Routines:
+      ResumeRoutines(false);
+      break;
+    case FramePhase::LateUpdate:
+      RunUpdates(true);
+      break;
     case FramePhase::Render:
       if (renderHook_) renderHook_();
       break;
-    case FramePhase::EndOfFrame: ResumeRoutines(true); break;
-    case FramePhase::Destroy: FlushDestroyed(); break;
-    default: break;
+    case FramePhase::EndOfFrame:
+      ResumeRoutines(true);
+      break;
+    case FramePhase::Destroy:
+      FlushDestroyed();
+      break;
+    default:
+      break;
   }
   for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnPhase(p);
 }
@@ -313,11 +330,10 @@ void World::FlushDestroyed() {
                             [](const std::unique_ptr<Component>& c) { return !c->life()->alive; }),
              cs.end());
   }
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                [](const std::unique_ptr<GameObject>& o) {
-                                  return !o->life()->alive;
-                                }),
-                 objects_.end());
+  objects_.erase(
+      std::remove_if(objects_.begin(), objects_.end(),
+                     [](const std::unique_ptr<GameObject>& o) { return !o->life()->alive; }),
+      objects_.end());
   DropEndedRoutines(routines_);
 }
 
@@ -415,15 +431,22 @@ void World::ResumeRoutines(bool endOfFrame) {
     bool ready = std::visit(
         [&](const auto& w) -> bool {
           using W = std::decay_t<decltype(w)>;
-          if constexpr (std::is_same_v<W, WaitEndOfFrame>) return endOfFrame;
-          else if (endOfFrame) return false;
-          else if constexpr (std::is_same_v<W, std::monostate>) return true;
-          else if constexpr (std::is_same_v<W, WaitFrame>) return time_.frameCount > st.frame;
-          else if constexpr (std::is_same_v<W, WaitSeconds>) return time_.time >= st.until;
+          if constexpr (std::is_same_v<W, WaitEndOfFrame>)
+            return endOfFrame;
+          else if (endOfFrame)
+            return false;
+          else if constexpr (std::is_same_v<W, std::monostate>)
+            return true;
+          else if constexpr (std::is_same_v<W, WaitFrame>)
+            return time_.frameCount > st.frame;
+          else if constexpr (std::is_same_v<W, WaitSeconds>)
+            return time_.time >= st.until;
           else if constexpr (std::is_same_v<W, WaitRealSeconds>)
             return time_.unscaledTime >= st.until;
-          else if constexpr (std::is_same_v<W, WaitUntil>) return !w.done || w.done();
-          else return !w.done || *w.done;
+          else if constexpr (std::is_same_v<W, WaitUntil>)
+            return !w.done || w.done();
+          else
+            return !w.done || *w.done;
         },
         st.wait);
     if (ready) Resume(e);

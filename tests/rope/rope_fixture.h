@@ -75,7 +75,8 @@ struct BoardWorld {
     Settle(r);
   }
   void Settle(Rope3D* r) {
-    for (int i = 0; i < 600 && (r->transform()->position() - r->MovePoint->position()).Length() > 1e-5f; ++i)
+    for (int i = 0;
+         i < 600 && (r->transform()->position() - r->MovePoint->position()).Length() > 1e-5f; ++i)
       world.Step(kDt);
   }
   // Drags the knob along a circle about `c` from polar angle a0 to a1 (degrees, unwrapped).

@@ -14,7 +14,10 @@ class LogCapture {
   bool Contains(const std::string& text) const;
   // Lines at `level` only, as "text".
   std::vector<std::string> At(engine::LogLevel level) const;
-  void Clear() { lines_.clear(); levels_.clear(); }
+  void Clear() {
+    lines_.clear();
+    levels_.clear();
+  }
 
  private:
   std::vector<std::string> lines_;

@@ -56,9 +56,8 @@ TEST_F(LifecycleTest, HooksRunInOrderAcrossFramesAndDestruction) {
   world.Step(1 / 60.f);
   EXPECT_FALSE(ref);
   EXPECT_EQ(calls, (std::vector<std::string>{"p:Awake", "p:OnEnable", "p:Start", "p:Update",
-                                             "p:LateUpdate", "p:Update", "p:LateUpdate",
-                                             "p:Update", "p:LateUpdate", "p:OnDisable",
-                                             "p:OnDestroy"}));
+                                             "p:LateUpdate", "p:Update", "p:LateUpdate", "p:Update",
+                                             "p:LateUpdate", "p:OnDisable", "p:OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectAwakensOnFirstActivationAndSkipsUpdates) {
