@@ -42,4 +42,13 @@ std::optional<engine::Vec2> WindowToView(engine::Vec2 windowPoint, engine::Vec2 
   return p;
 }
 
+engine::Vec2 ViewToWindow(engine::Vec2 viewPoint, engine::Vec2 windowSize,
+                          engine::Vec2 framebufferSize, PixelRect view) {
+  if (framebufferSize.x <= 0 || framebufferSize.y <= 0) return {};
+  const float fx = viewPoint.x + static_cast<float>(view.x);
+  const float fy = viewPoint.y + static_cast<float>(view.y);
+  return {fx * windowSize.x / framebufferSize.x,
+          (framebufferSize.y - fy) * windowSize.y / framebufferSize.y};
+}
+
 }  // namespace platform

@@ -22,4 +22,9 @@ PixelRect FitAspect(int w, int h, int aspectW = 9, int aspectH = 16);
 std::optional<engine::Vec2> WindowToView(engine::Vec2 windowPoint, engine::Vec2 windowSize,
                                          engine::Vec2 framebufferSize, PixelRect view, bool clamp);
 
+// The other way: a point of the game's screen pixels to the window point that reaches it
+// (for tools that drive the window with a synthetic mouse).
+engine::Vec2 ViewToWindow(engine::Vec2 viewPoint, engine::Vec2 windowSize,
+                          engine::Vec2 framebufferSize, PixelRect view);
+
 }  // namespace platform

@@ -35,6 +35,7 @@ class Runner {
   Runner(const Script& script, std::ostream& out) : script_(script), out_(out) {}
 
   void Setup(const RunOptions& options) {
+    onPointer_ = options.onPointer;
     engine::Log::SetEcho(false);
     sink_ = std::make_unique<engine::ScopedLogSink>([this](engine::LogLevel l, std::string_view t) {
       log_.push_back(std::string(engine::LogLevelName(l)) + ": " + std::string(t));
@@ -77,17 +78,17 @@ class Runner {
 
   void Do(const Frames& s) { Step(s.count); }
   void Do(const Press& s) {
-    engine::EventSystem::QueuePointerDown(ToScreen(s.at));
+    Queue(PointerSent::Kind::Down, ToScreen(s.at));
     pointer_ = s.at;
     Step(1);
   }
   void Do(const Drag& s) {
-    engine::EventSystem::QueuePointerMove(ToScreen(s.at));
+    Queue(PointerSent::Kind::Move, ToScreen(s.at));
     pointer_ = s.at;
     Step(1);
   }
   void Do(const Release&) {
-    engine::EventSystem::QueuePointerUp(ToScreen(pointer_));
+    Queue(PointerSent::Kind::Up, ToScreen(pointer_));
     Step(1);
   }
   void Do(const DragTo& s) { DragLine(s.at, s.frames); }
@@ -97,9 +98,9 @@ class Runner {
     if (!rt) throw StepFault("no active UI object named '" + s.name + "'");
     const engine::Rect r = rt->WorldRect();
     const engine::Vec2 c{r.x + r.width / 2, r.y + r.height / 2};
-    engine::EventSystem::QueuePointerDown(c);
+    Queue(PointerSent::Kind::Down, c);
     Step(1);
-    engine::EventSystem::QueuePointerUp(c);
+    Queue(PointerSent::Kind::Up, c);
     Step(1);
   }
   void Do(const Solve&) {
@@ -139,6 +140,13 @@ class Runner {
     if (!g) throw StepFault("no gameplay controller");
     return *g;
   }
+  void Queue(PointerSent::Kind kind, engine::Vec2 screen) {
+    using K = PointerSent::Kind;
+    if (kind == K::Down) engine::EventSystem::QueuePointerDown(screen);
+    if (kind == K::Move) engine::EventSystem::QueuePointerMove(screen);
+    if (kind == K::Up) engine::EventSystem::QueuePointerUp(screen);
+    if (onPointer_) onPointer_({kind, screen, world_.time().frameCount});
+  }
   void Step(int frames) {
     for (int i = 0; i < frames; ++i) world_.Step(script_.dt);
   }
@@ -169,6 +177,7 @@ class Runner {
 
   const Script& script_;
   std::ostream& out_;
+  std::function<void(const PointerSent&)> onPointer_;
   std::vector<std::string> log_;
   std::unique_ptr<engine::ScopedLogSink> sink_;
   BoardSource boards_;

@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
 
 #include "app/sim/sim_script.h"
+#include "engine/math/vec.h"
 
 namespace app {
 struct MainScene;
@@ -13,6 +15,15 @@ class World;
 }
 
 namespace sim {
+
+// A pointer event as a step queued it: screen pixels (origin bottom-left), and the frames
+// run before the frame that delivers it.
+struct PointerSent {
+  enum class Kind { Down, Move, Up };
+  Kind kind = Kind::Down;
+  engine::Vec2 screen;
+  int64_t frame = 0;
+};
 
 struct RunOptions {
   std::string prefsPath;  // empty: a fresh store in memory
@@ -26,6 +37,8 @@ struct RunOptions {
   // built (to attach its drawing), and after the last step, with the world still alive.
   std::function<void(engine::World&)> onWorld;
   std::function<void(engine::World&, const app::MainScene&)> onEnd;
+  // Sees every pointer event the steps queue (to replay a script's gestures on a window).
+  std::function<void(const PointerSent&)> onPointer;
 };
 
 // Runs the script on the main scene, writing one JSON line per dump to `out`. Returns 0,

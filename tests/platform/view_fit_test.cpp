@@ -6,6 +6,7 @@ namespace {
 
 using platform::FitAspect;
 using platform::PixelRect;
+using platform::ViewToWindow;
 using platform::WindowToView;
 
 TEST(FitAspect, KeepsNineBySixteenCentredWithBars) {
@@ -45,6 +46,10 @@ TEST(WindowToView, FlipsYAndRemovesBarsAndDensity) {
     ASSERT_EQ(p.has_value(), c.inside) << c.window;
     if (p) {
       EXPECT_EQ(*p, c.want) << c.window;
+    }
+    // A point inside the view maps back to where it came from (a clamped one to the edge).
+    if (p && !c.clamp) {
+      EXPECT_EQ(ViewToWindow(*p, c.windowSize, c.fbSize, view), c.window) << c.window;
     }
   }
   EXPECT_FALSE(WindowToView({1, 1}, {0, 0}, {0, 0}, view, true));

@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Plays boards in the real game window with a synthetic mouse, as a player would, and checks
+# that each one is won: the stored "LevelNum" must rise by one.
+#
+#   tools/window_play.sh [--exe PATH] [--out DIR] [--slow F] [LEVEL...]
+#
+# LEVELs default to 1-5 and 46-50. For each level the game starts on a fresh preference store
+# with that level stored, the mouse plays the board's solution (`windlass mouse-path` turns it
+# into window pixels and frame times; xdotool presses, moves in one-frame steps and releases),
+# F12 saves a picture in the middle of the first drag (DIR/NN-drag.png) and after the win
+# (DIR/NN-won.png), and the game's log is kept as DIR/NN.log. --slow stretches the timing
+# (2: half speed). Without a DISPLAY the whole run goes under xvfb-run.
+# Needs xdotool and, without a display, xvfb (apt-get install -y xvfb xdotool).
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+exe="$root/build/app/windlass"
+out="$root/build/window-play"
+slow=1
+levels=()
+while (($#)); do
+  case "$1" in
+    --exe) exe="$2"; shift 2 ;;
+    --out) out="$2"; shift 2 ;;
+    --slow) slow="$2"; shift 2 ;;
+    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
+    -*) echo "window_play: unknown option $1" >&2; exit 2 ;;
+    *) levels+=("$1"); shift ;;
+  esac
+done
+((${#levels[@]})) || levels=(1 2 3 4 5 46 47 48 49 50)
+[[ -x "$exe" ]] || { echo "window_play: no game at $exe (build first, or --exe)" >&2; exit 2; }
+command -v xdotool >/dev/null || { echo "window_play: needs xdotool" >&2; exit 2; }
+
+if [[ -z "${DISPLAY:-}" ]]; then
+  command -v xvfb-run >/dev/null || { echo "window_play: no DISPLAY and no xvfb-run" >&2; exit 2; }
+  exec xvfb-run -a -s "-screen 0 540x960x24" "$0" --exe "$exe" --out "$out" --slow "$slow" \
+    "${levels[@]}"
+fi
+
+mkdir -p "$out"
+work="$(mktemp -d)"
+game=""
+cleanup() {
+  [[ -n "$game" ]] && kill "$game" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export SDL_AUDIODRIVER=dummy
+# Software GL (Xvfb) would take every core of a shared machine.
+export LP_NUM_THREADS="${LP_NUM_THREADS:-4}"
+
+# The stored level of a store file, read from a copy so the reading leaves no trace.
+stored_level() {
+  cp "$1" "$work/read.db"
+  echo '{"steps": [{"dump": "stored"}]}' >"$work/read.json"
+  "$exe" sim --prefs "$work/read.db" "$work/read.json" |
+    python3 -c 'import json,sys; print(json.loads(sys.stdin.readline())["levelNum"])'
+}
+
+# The xdotool commands for a path file: absolute screen points, a sleep for every frame
+# between two events, F12 halfway through the first drag. The finger holds still around the
+# picture: saving it stalls the game for a few frames, and moves that pile up meanwhile reach
+# it at once, so the knob would cut straight across to the finger (past a pin's winding).
+xdo_script() {
+  local path="$1" wx="$2" wy="$3"
+  python3 - "$path" "$wx" "$wy" "$slow" <<'EOF'
+import sys
+path, wx, wy, slow = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), float(sys.argv[4])
+events = [l.split() for l in open(path) if l.strip() and not l.startswith("#")]
+first_up = next(i for i, e in enumerate(events) if e[0] == "up")
+shot_at = first_up // 2
+last = 0
+for i, (kind, frame, x, y) in enumerate(events):
+    frame = int(frame)
+    if frame > last:
+        print(f"sleep {(frame - last) / 60 * slow:.4f}")
+    last = frame
+    print(f"mousemove {wx + round(float(x))} {wy + round(float(y))}")
+    if kind == "down":
+        print("mousedown 1")
+    elif kind == "up":
+        # Let the knob come to rest under the finger before letting go.
+        print(f"sleep {0.3 * slow:.2f}")
+        print("mouseup 1")
+    if i == shot_at:
+        print(f"sleep {0.3 * slow:.2f}")
+        print("key F12")
+        print(f"sleep {0.5 * slow:.2f}")
+EOF
+}
+
+failed=0
+for level in "${levels[@]}"; do
+  nn="$(printf %02d "$level")"
+  prefs="$work/$nn.db"
+  echo "{\"prefs\": {\"LevelNum\": $level}, \"steps\": []}" >"$work/set.json"
+  "$exe" sim --prefs "$prefs" "$work/set.json" >/dev/null
+  pics="$work/pics-$nn"
+  mkdir -p "$pics"
+  XDG_PICTURES_DIR="$pics" "$exe" --prefs "$prefs" >"$out/$nn.log" 2>&1 &
+  game=$!
+  wid="$(timeout 20 xdotool search --sync --onlyvisible --name '^Windlass$' | head -n1)" || true
+  if [[ -z "$wid" ]]; then
+    echo "FAIL  level $level: no game window (see $out/$nn.log)"
+    failed=$((failed + 1)); kill "$game" 2>/dev/null || true; wait "$game" || true; game=""
+    continue
+  fi
+  eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
+  for _ in $(seq 50); do grep -q "First frame drawn" "$out/$nn.log" && break; sleep 0.2; done
+  sleep 1  # the level settles as it would before a player reaches for it
+  xdotool windowfocus "$wid" 2>/dev/null || true
+
+  verdict=""
+  if ! "$exe" mouse-path --level "$level" --window "${WIDTH}x${HEIGHT}" >"$work/path.txt" \
+    2>"$work/path.err"; then
+    verdict="the simulator does not win it: $(cat "$work/path.err")"
+  else
+    xdo_script "$work/path.txt" "$X" "$Y" >"$work/play.xdo"
+    xdotool "$work/play.xdo"
+    sleep 2  # the success screen comes in
+    xdotool key F12
+    sleep 1
+  fi
+  kill "$game" 2>/dev/null || true
+  wait "$game" || true
+  game=""
+
+  mapfile -t shots < <(sed -n 's/.*Screenshot saved to //p' "$out/$nn.log")
+  ((${#shots[@]} >= 1)) && cp "${shots[0]}" "$out/$nn-drag.png"
+  ((${#shots[@]} >= 2)) && cp "${shots[-1]}" "$out/$nn-won.png"
+  after="$(stored_level "$prefs")"
+  if [[ -z "$verdict" && "$after" != "$((level + 1))" ]]; then
+    verdict="stored level is $after after the play, not $((level + 1))"
+  fi
+  if [[ -n "$verdict" ]]; then
+    echo "FAIL  level $level (window ${WIDTH}x${HEIGHT}): $verdict"
+    failed=$((failed + 1))
+  else
+    echo "won   level $level (window ${WIDTH}x${HEIGHT}; pictures $out/$nn-drag.png, $nn-won.png)"
+  fi
+done
+echo "$((${#levels[@]} - failed)) passed, $failed failed"
+((failed == 0))
