@@ -10,6 +10,7 @@
 #include "app/command.h"
 #include "app/sim/sim_runner.h"
 #include "app/sim/sim_script.h"
+#include "app/size_arg.h"
 #include "platform/view_fit.h"
 
 // Prints the mouse gestures that play a level's stored solution in the game window, in the
@@ -23,12 +24,6 @@ struct MousePathArgs {
   int level = 1;
   std::string window = "540x960";
 } g_args;
-
-bool ParseSize(const std::string& text, int* w, int* h) {
-  char x = 0, rest = 0;
-  return std::sscanf(text.c_str(), "%d%c%d%c", w, &x, h, &rest) == 3 && (x == 'x' || x == 'X') &&
-         *w > 0 && *h > 0 && *w <= 8192 && *h <= 8192;
-}
 
 const char* KindName(sim::PointerSent::Kind k) {
   switch (k) {
@@ -44,7 +39,7 @@ const char* KindName(sim::PointerSent::Kind k) {
 
 int RunMousePath() {
   int ww = 0, wh = 0;
-  if (!ParseSize(g_args.window, &ww, &wh)) {
+  if (!app::ParseSize(g_args.window, &ww, &wh)) {
     std::cerr << "windlass mouse-path: --window wants WIDTHxHEIGHT (1..8192), not " << g_args.window
               << "\n";
     return 2;

@@ -8,6 +8,7 @@
 #include "app/scene/game_services.h"
 #include "app/scene/main_scene.h"
 #include "app/shot/scene_look.h"
+#include "app/size_arg.h"
 #include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
@@ -27,12 +28,6 @@ struct PlayArgs {
   int quitAfter = 0;
 } g_args;
 
-bool ParseSize(const std::string& text, int* w, int* h) {
-  char x = 0, rest = 0;
-  return std::sscanf(text.c_str(), "%d%c%d%c", w, &x, h, &rest) == 3 && (x == 'x' || x == 'X') &&
-         *w > 0 && *h > 0 && *w <= 8192 && *h <= 8192;
-}
-
 bool Playing() {
   const GamePlay* g = GamePlay::Instance;
   return g && g->GameState == GameState::Gaming;
@@ -40,7 +35,7 @@ bool Playing() {
 
 int RunPlay() {
   platform::FrontEndOptions fo;
-  if (!ParseSize(g_args.size, &fo.width, &fo.height)) {
+  if (!app::ParseSize(g_args.size, &fo.width, &fo.height)) {
     std::cerr << "windlass: --size wants WIDTHxHEIGHT (1..8192), not " << g_args.size << "\n";
     return 2;
   }

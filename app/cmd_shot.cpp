@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -7,6 +6,7 @@
 #include "app/command.h"
 #include "app/shot/shot.h"
 #include "app/sim/sim_script.h"
+#include "app/size_arg.h"
 
 namespace {
 
@@ -22,30 +22,17 @@ struct ShotArgs {
   bool moveRopes = false;
 } g_args;
 
-bool ParseSize(const std::string& text, int* w, int* h) {
-  char x = 0, rest = 0;
-  return std::sscanf(text.c_str(), "%d%c%d%c", w, &x, h, &rest) == 3 && (x == 'x' || x == 'X') &&
-         *w > 0 && *h > 0 && *w <= 8192 && *h <= 8192;
-}
-
 int RunShot() {
   shot::Request r;
-  if (!ParseSize(g_args.size, &r.width, &r.height)) {
+  if (!app::ParseSize(g_args.size, &r.width, &r.height)) {
     std::cerr << "windlass shot: --size wants WIDTHxHEIGHT (1..8192), not " << g_args.size << "\n";
     return 2;
   }
   if (!g_args.script.empty()) {
-    std::ifstream in(g_args.script, std::ios::binary);
-    if (!in) {
-      std::cerr << "windlass shot: cannot read script " << g_args.script << "\n";
-      return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    auto script = sim::ParseScript(text.str(), &error);
+    auto script = sim::LoadScript(g_args.script, &error);
     if (!script) {
-      std::cerr << "windlass shot: " << g_args.script << ": " << error << "\n";
+      std::cerr << "windlass shot: " << error << "\n";
       return 2;
     }
     r.script = std::move(*script);

@@ -1,4 +1,3 @@
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -17,17 +16,10 @@ struct SimArgs {
 } g_args;
 
 int RunSim() {
-  std::ifstream in(g_args.script, std::ios::binary);
-  if (!in) {
-    std::cerr << "windlass sim: cannot read script " << g_args.script << "\n";
-    return 2;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
   std::string error;
-  auto script = sim::ParseScript(text.str(), &error);
+  auto script = sim::LoadScript(g_args.script, &error);
   if (!script) {
-    std::cerr << "windlass sim: " << g_args.script << ": " << error << "\n";
+    std::cerr << "windlass sim: " << error << "\n";
     return 2;
   }
   sim::RunOptions options;

@@ -3,7 +3,9 @@
 #include "ads/sdk/ad_behaviour.h"
 
 #include <cmath>
+#include <fstream>
 #include <limits>
+#include <sstream>
 #include <stdexcept>
 
 namespace sim {
@@ -203,6 +205,20 @@ std::optional<Script> ParseScript(const std::string& text, std::string* error) {
     if (error) *error = f.what();
     return std::nullopt;
   }
+}
+
+std::optional<Script> LoadScript(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot read script " + path;
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string why;
+  auto script = ParseScript(text.str(), &why);
+  if (!script && error) *error = path + ": " + why;
+  return script;
 }
 
 }  // namespace sim

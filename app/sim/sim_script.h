@@ -57,5 +57,7 @@ struct Script {
 
 // The script, or nothing with a message naming the key or the step and the fault.
 std::optional<Script> ParseScript(const std::string& text, std::string* error);
+// The same for a script file; the message also names the file.
+std::optional<Script> LoadScript(const std::string& path, std::string* error);
 
 }  // namespace sim
