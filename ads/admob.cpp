@@ -140,8 +140,4 @@ bool AdMob::IsRewardedVideoReady(AdPlacement placement) {
 void AdMob::OnDestroy() {
   if (bannerView) bannerView->Destroy();
   if (interstitial) interstitial->Destroy();
-  // A held request points back at this adapter; let both go with the facade.
-  m_bannerTask.reset();
-  m_interstitialTask.reset();
-  m_rewardedTask.reset();
 }

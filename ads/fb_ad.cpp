@@ -178,8 +178,4 @@ void FBAd::OnDestroy() {
   if (interstitialAd) interstitialAd->Dispose();
   for (auto& [placement, video] : rewards) video->Dispose();
   Log("FBAd was destroyed!");
-  // A held request points back at this adapter; let both go with the facade.
-  m_bannerTask.reset();
-  m_interstitialTask.reset();
-  m_rewardedTask.reset();
 }

@@ -106,10 +106,3 @@ void UnityAd::OnUnityAdsDidFinish(const std::string& placementId, ShowResult res
     Advertisement::Load(placementId_video);
   }
 }
-
-void UnityAd::OnDestroy() {
-  // A held request points back at this adapter; let both go with the facade.
-  m_bannerTask.reset();
-  m_interstitialTask.reset();
-  m_rewardedTask.reset();
-}

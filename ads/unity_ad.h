@@ -23,7 +23,6 @@ class UnityAd : public AdBase, public sdk::unityads::IUnityAdsListener {
   bool ShowBanner(std::shared_ptr<AdTask> task) override;
   bool ShowInterstitial(std::shared_ptr<AdTask> task) override;
   bool ShowRewardedVideo(std::shared_ptr<AdTask> task) override;
-  void OnDestroy() override;
   bool IsRewardedVideoReady(AdPlacement placement) override;
 
   void OnUnityAdsReady(const std::string& placementId) override;

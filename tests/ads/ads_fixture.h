@@ -42,7 +42,6 @@ class FakeAd : public AdBase {
     ++readyAsked;
     return ready;
   }
-  void OnDestroy() override { last.reset(); }  // the task points back at us
 };
 
 // Every outcome a request reported, with the frame it arrived on.
