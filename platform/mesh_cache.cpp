@@ -46,13 +46,33 @@ const GpuMesh* MeshCache::Get(const engine::MeshRef& mesh, int64_t frame) {
   return g.subMeshes.empty() ? nullptr : &g;
 }
 
+// Lighting needs a normal at every vertex: a mesh that brings none gets the area-weighted
+// average of the faces around each vertex (unnormalised; the shader normalises).
+void MeshCache::FaceNormals(const engine::Mesh& m) {
+  const size_t n = m.vertices.size();
+  normalScratch_.assign(n, engine::Vec3{});
+  for (const auto& sub : m.subMeshes) {
+    for (size_t t = 0; t + 2 < sub.size(); t += 3) {
+      const uint32_t a = sub[t], b = sub[t + 1], c = sub[t + 2];
+      if (a >= n || b >= n || c >= n) continue;
+      const engine::Vec3 f =
+          engine::Vec3::Cross(m.vertices[b] - m.vertices[a], m.vertices[c] - m.vertices[a]);
+      normalScratch_[a] = normalScratch_[a] + f;
+      normalScratch_[b] = normalScratch_[b] + f;
+      normalScratch_[c] = normalScratch_[c] + f;
+    }
+  }
+}
+
 void MeshCache::Upload(GpuMesh& g, const engine::Mesh& m) {
   const size_t n = m.vertices.size();
+  const bool ownNormals = m.normals.size() >= n;
+  if (!ownNormals) FaceNormals(m);
   vertexScratch_.resize(n * kFloatsPerVertex);
   for (size_t i = 0; i < n; ++i) {
     float* v = &vertexScratch_[i * kFloatsPerVertex];
     const engine::Vec3 p = m.vertices[i];
-    const engine::Vec3 nn = i < m.normals.size() ? m.normals[i] : engine::Vec3{};
+    const engine::Vec3 nn = ownNormals ? m.normals[i] : normalScratch_[i];
     const engine::Vec2 uv = i < m.uv.size() ? m.uv[i] : engine::Vec2{};
     v[0] = p.x, v[1] = p.y, v[2] = p.z;
     v[3] = nn.x, v[4] = nn.y, v[5] = nn.z;

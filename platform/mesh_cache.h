@@ -48,10 +48,12 @@ class MeshCache {
 
  private:
   void Upload(GpuMesh& g, const engine::Mesh& m);
+  void FaceNormals(const engine::Mesh& m);
   static void Free(GpuMesh& g);
 
   std::unordered_map<const engine::Mesh*, GpuMesh> entries_;
   std::vector<float> vertexScratch_;
+  std::vector<engine::Vec3> normalScratch_;
   std::vector<uint32_t> indexScratch_;
   uint64_t allocations_ = 0;
   uint64_t uploads_ = 0;

@@ -1,89 +1,47 @@
 #include "platform/renderer.h"
 
 #include "engine/core/world.h"
-#include "platform/gl_program.h"
+#include "platform/mesh_shader.h"
 
 namespace platform {
 
-namespace {
-
-const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUV;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUV;
-void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = uNormalMat * aNormal;
-  vUV = aUV;
-  gl_Position = uViewProj * w;
+Renderer::MeshProgram Renderer::LoadMeshProgram(bool perVertex, bool textured) {
+  MeshProgram p;
+  p.id = BuildMeshProgram(perVertex, textured);
+  if (!p.id) return p;
+  auto loc = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+  p.model = loc("uModel");
+  p.viewProj = loc("uViewProj");
+  p.normalMat = loc("uNormalMat");
+  p.color = loc("uColor");
+  p.emission = loc("uEmission");
+  p.toLight = loc("uToLight");
+  p.lightColor = loc("uLightColor");
+  p.ambient = loc("uAmbient");
+  p.specular = loc("uSpecular");
+  p.shininess = loc("uShininess");
+  p.cameraPos = loc("uCameraPos");
+  p.tex = loc("uTex");
+  return p;
 }
-)";
-
-// Diffuse and Blinn specular from one directional light, plus ambient and emission. Faces
-// seen from behind use the flipped normal, so open meshes read right from both sides;
-// meshes without normals fall back to the face normal.
-const char* kMeshFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUV;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform float uSpecular;
-uniform float uShininess;
-uniform vec3 uCameraPos;
-uniform sampler2D uTex;
-uniform bool uUseTex;
-out vec4 outColor;
-void main() {
-  vec3 n = vNormal;
-  if (dot(n, n) < 1e-6) n = cross(dFdx(vWorld), dFdy(vWorld));
-  n = normalize(n);
-  vec3 v = normalize(uCameraPos - vWorld);
-  if (dot(n, v) < 0.0) n = -n;
-  vec3 l = normalize(-uLightDir);
-  vec4 base = uColor;
-  if (uUseTex) base *= texture(uTex, vUV);
-  float diff = max(dot(n, l), 0.0);
-  vec3 h = normalize(l + v);
-  float spec = diff > 0.0 ? pow(max(dot(n, h), 0.0), uShininess) * uSpecular : 0.0;
-  vec3 rgb = base.rgb * (uAmbient + uLightColor * diff) + uLightColor * spec + uEmission;
-  outColor = vec4(rgb, base.a);
-}
-)";
-
-}  // namespace
 
 Renderer::Renderer() {
-  meshProgram_ = BuildProgram(kMeshVertex, kMeshFragment, "mesh");
-  if (!meshProgram_) return;
-  auto loc = [&](const char* name) { return glGetUniformLocation(meshProgram_, name); };
-  u_.model = loc("uModel");
-  u_.viewProj = loc("uViewProj");
-  u_.normalMat = loc("uNormalMat");
-  u_.color = loc("uColor");
-  u_.emission = loc("uEmission");
-  u_.lightDir = loc("uLightDir");
-  u_.lightColor = loc("uLightColor");
-  u_.ambient = loc("uAmbient");
-  u_.specular = loc("uSpecular");
-  u_.shininess = loc("uShininess");
-  u_.cameraPos = loc("uCameraPos");
-  u_.tex = loc("uTex");
-  u_.useTex = loc("uUseTex");
+  for (int perVertex = 0; perVertex < 2; ++perVertex)
+    for (int textured = 0; textured < 2; ++textured)
+      programs_[perVertex][textured] = LoadMeshProgram(perVertex, textured);
 }
 
 Renderer::~Renderer() {
-  if (meshProgram_) glDeleteProgram(meshProgram_);
+  for (auto& row : programs_)
+    for (MeshProgram& p : row)
+      if (p.id) glDeleteProgram(p.id);
+}
+
+bool Renderer::ok() const {
+  for (const auto& row : programs_)
+    for (const MeshProgram& p : row)
+      if (!p.id) return false;
+  return batch_.ok();
 }
 
 void Renderer::UseBlend(bool on) {

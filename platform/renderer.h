@@ -53,7 +53,7 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
   ~Renderer();
 
-  bool ok() const { return meshProgram_ != 0 && batch_.ok(); }
+  bool ok() const;
 
   Light light;
   engine::Color background{0.1f, 0.11f, 0.14f, 1};
@@ -77,11 +77,15 @@ class Renderer {
   void DrawText(const engine::Text& text, engine::Color color);
   void UseBlend(bool on);
 
-  GLuint meshProgram_ = 0;
-  struct {
-    GLint model, viewProj, normalMat, color, emission, lightDir, lightColor, ambient, specular,
-        shininess, cameraPos, tex, useTex;
-  } u_{};
+  // The mesh shader lit per pixel or per vertex, with or without a picture (sampling a
+  // blank one would cost a CPU renderer a texture fetch per pixel).
+  struct MeshProgram {
+    GLuint id = 0;
+    GLint model, viewProj, normalMat, color, emission, toLight, lightColor, ambient, specular,
+        shininess, cameraPos, tex;
+  };
+  static MeshProgram LoadMeshProgram(bool perVertex, bool textured);
+  MeshProgram programs_[2][2];  // [per vertex][textured]
   MeshCache meshes_;
   TextureCache textures_;
   TextCache texts_;

@@ -165,28 +165,30 @@ void Renderer::DrawScene(engine::World& world, PixelRect view) {
 
 void Renderer::DrawMeshItem(const Item& it, const Mat4& viewProj, Vec3 cameraPos) {
   const engine::Material& m = *it.material;
-  glUseProgram(meshProgram_);
-  glUniformMatrix4fv(u_.model, 1, GL_FALSE, it.model.m);
-  glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, viewProj.m);
+  const bool textured = !m.texture.empty();
+  const MeshProgram& p = programs_[m.perVertexLighting][textured];
+  glUseProgram(p.id);
+  glUniformMatrix4fv(p.model, 1, GL_FALSE, it.model.m);
+  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.m);
   float nm[9];
   NormalMatrix(it.model, nm);
-  glUniformMatrix3fv(u_.normalMat, 1, GL_FALSE, nm);
-  glUniform4f(u_.color, m.color.r, m.color.g, m.color.b, m.color.a);
-  glUniform3f(u_.emission, m.emission.r, m.emission.g, m.emission.b);
+  glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, nm);
+  glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
+  glUniform3f(p.emission, m.emission.r, m.emission.g, m.emission.b);
   Vec3 l = light.direction.Normalized();
   if (l == Vec3{}) l = {0, 0, -1};
-  glUniform3f(u_.lightDir, l.x, l.y, l.z);
-  glUniform3f(u_.lightColor, light.color.r * light.intensity, light.color.g * light.intensity,
+  glUniform3f(p.toLight, -l.x, -l.y, -l.z);
+  glUniform3f(p.lightColor, light.color.r * light.intensity, light.color.g * light.intensity,
               light.color.b * light.intensity);
-  glUniform3f(u_.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
-  glUniform1f(u_.specular, light.specular);
-  glUniform1f(u_.shininess, light.shininess);
-  glUniform3f(u_.cameraPos, cameraPos.x, cameraPos.y, cameraPos.z);
-  glUniform1i(u_.tex, 0);
-  glActiveTexture(GL_TEXTURE0);
-  const bool textured = !m.texture.empty();
-  glBindTexture(GL_TEXTURE_2D, textured ? textures_.Get(m.texture).id : textures_.White().id);
-  glUniform1i(u_.useTex, textured ? 1 : 0);
+  glUniform3f(p.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
+  glUniform1f(p.specular, light.specular);
+  glUniform1f(p.shininess, light.shininess);
+  glUniform3f(p.cameraPos, cameraPos.x, cameraPos.y, cameraPos.z);
+  if (textured) {
+    glUniform1i(p.tex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures_.Get(m.texture).id);
+  }
   const GpuMesh::Range& r = it.mesh->subMeshes[static_cast<size_t>(it.subMesh)];
   glBindVertexArray(it.mesh->vao);
   glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,

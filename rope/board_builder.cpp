@@ -288,7 +288,13 @@ GameObject* Build(const BoardData& data) {
   Vec2 size = data.groundMax - data.groundMin;
   GameObject* ground = Child("Ground", t, At((data.groundMin + data.groundMax) * 0.5f, -0.02f));
   SetLayer(ground, "Ground");
-  AddVisual(ground, prim::Quad(size), NewMaterial("Ground", kGroundColor));
+  // Lit per vertex, with cells of about half a unit so the highlight falls off smoothly.
+  const auto cells = [](float length) {
+    return std::max(1, static_cast<int>(std::ceil(length * 2)));
+  };
+  MaterialRef plate = NewMaterial("Ground", kGroundColor);
+  plate->perVertexLighting = true;
+  AddVisual(ground, prim::Quad(size, cells(size.x), cells(size.y)), plate);
 
   GameObject* walls = Child("Walls", t);
   for (size_t i = 0; i < data.walls.size(); ++i)

@@ -16,6 +16,10 @@ class Material : public std::enable_shared_from_this<Material> {
   std::string texture;              // asset path of a picture, empty for none
   int renderQueue = 2000;           // draw order: lower first (2000 opaque, 3000 transparent)
   bool transparent = false;
+  // Light worked out at the vertices instead of at every pixel: for large, finely
+  // tessellated surfaces (the ground), where per-pixel lighting is most of a frame's cost
+  // on a CPU renderer and gives the same picture.
+  bool perVertexLighting = false;
 
   std::shared_ptr<Material> Copy() const { return std::make_shared<Material>(*this); }
 };

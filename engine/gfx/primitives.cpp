@@ -112,15 +112,32 @@ MeshRef Box(Vec3 size) {
   return m;
 }
 
-MeshRef Quad(Vec2 size) {
+MeshRef Quad(Vec2 size, int columns, int rows) {
+  return QuadWithHole(size, columns, rows, {0, 0}, {0, 0});
+}
+
+MeshRef QuadWithHole(Vec2 size, int columns, int rows, Vec2 holeMin, Vec2 holeMax) {
   MeshRef m = NewMesh("Quad");
-  float hx = size.x * 0.5f, hy = size.y * 0.5f;
-  uint32_t a = Add(*m, {-hx, -hy, 0}, {0, 0, 1}, {0, 0});
-  uint32_t b = Add(*m, {hx, -hy, 0}, {0, 0, 1}, {1, 0});
-  uint32_t c = Add(*m, {hx, hy, 0}, {0, 0, 1}, {1, 1});
-  uint32_t d = Add(*m, {-hx, hy, 0}, {0, 0, 1}, {0, 1});
-  Tri(*m, a, b, c);
-  Tri(*m, a, c, d);
+  columns = std::max(columns, 1);
+  rows = std::max(rows, 1);
+  const auto x = [&](int i) { return (static_cast<float>(i) / columns - 0.5f) * size.x; };
+  const auto y = [&](int j) { return (static_cast<float>(j) / rows - 0.5f) * size.y; };
+  for (int j = 0; j <= rows; ++j) {
+    for (int i = 0; i <= columns; ++i) {
+      const float u = static_cast<float>(i) / columns, v = static_cast<float>(j) / rows;
+      Add(*m, {x(i), y(j), 0}, {0, 0, 1}, {u, v});
+    }
+  }
+  const auto at = [&](int i, int j) { return static_cast<uint32_t>(j * (columns + 1) + i); };
+  for (int j = 0; j < rows; ++j) {
+    for (int i = 0; i < columns; ++i) {
+      const bool inside =
+          x(i) >= holeMin.x && x(i + 1) <= holeMax.x && y(j) >= holeMin.y && y(j + 1) <= holeMax.y;
+      if (inside) continue;
+      Tri(*m, at(i, j), at(i + 1, j), at(i + 1, j + 1));
+      Tri(*m, at(i, j), at(i + 1, j + 1), at(i, j + 1));
+    }
+  }
   return m;
 }
 

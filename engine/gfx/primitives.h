@@ -17,8 +17,12 @@ MeshRef Ring(float innerRadius, float outerRadius, int segments = 32);
 MeshRef Disc(float radius, int segments = 24);
 // Box of `size` around the origin.
 MeshRef Box(Vec3 size);
-// Flat rectangle of `size` at z = 0.
-MeshRef Quad(Vec2 size);
+// Flat rectangle of `size` at z = 0, split into columns x rows cells. Lighting is worked
+// out at the vertices, so a large surface needs cells for its highlight to show.
+MeshRef Quad(Vec2 size, int columns = 1, int rows = 1);
+// The same rectangle without the cells lying wholly inside [holeMin, holeMax] (local x-y):
+// for a surface that something else covers there.
+MeshRef QuadWithHole(Vec2 size, int columns, int rows, Vec2 holeMin, Vec2 holeMax);
 
 }  // namespace primitives
 }  // namespace engine
