@@ -25,8 +25,8 @@ class FrameTarget {
 
   // Binds the multisampled buffer for drawing.
   void Bind();
-  // Resolves into the window's framebuffer.
-  void ResolveToWindow();
+  // Resolves into the window's framebuffer, or into the plain buffer.
+  void Resolve(bool toWindow);
   // Resolves and reads `r` back as RGBA rows, bottom row first.
   std::vector<uint8_t> ReadPixels(PixelRect r);
 

@@ -266,7 +266,6 @@ void FrontEnd::DrawHook() {
   target_->Bind();
   renderer_->Draw(*world_, view_, fbWidth_, fbHeight_, lastDt_);
   if (options_.showFps && !overlay_.empty()) renderer_->DrawOverlay(overlay_, view_);
-  if (measureGpu_) glFinish();
   timing_.drawMs = NowMs() - t0;
 }
 
@@ -284,9 +283,19 @@ void FrontEnd::Frame(float dt) {
     const std::string path = NextScreenshotPath();
     if (!path.empty()) SaveScreenshot(path);
   }
-  if (!options_.offscreen) {
-    target_->ResolveToWindow();
-    SDL_GL_SwapWindow(window_);
+  if (drawing_) {
+    // The resolve is part of every windowed frame's drawing; a timed offscreen run pays
+    // it too, into the plain buffer, so its figure stands for a window's.
+    const double r0 = NowMs();
+    if (!options_.offscreen)
+      target_->Resolve(true);
+    else if (measureGpu_)
+      target_->Resolve(false);
+    if (measureGpu_) {
+      glFinish();
+      timing_.drawMs += NowMs() - r0;
+    }
+    if (!options_.offscreen) SDL_GL_SwapWindow(window_);
   }
   if (firstFrameMs_ < 0 && drawing_) {
     firstFrameMs_ = NowMs();
