@@ -7,6 +7,7 @@
 #include "ads/game_seam.h"
 #include "analytics/analysis.h"
 #include "analytics/ga_wrapper.h"
+#include "app/scene/ground_frame.h"
 #include "app/scene/hall_screens.h"
 #include "app/scene/play_screens.h"
 #include "app/scene/scene_light.h"
@@ -79,21 +80,17 @@ GameObject* BuildGround(const SceneDesign& d) {
   auto* box = o->AddComponent<engine::BoxCollider>();
   box->center = {0, 0, -0.05f};
   box->size = {d.groundSize.x, d.groundSize.y, 0.1f};
-  auto mesh = std::make_shared<engine::Mesh>();
-  mesh->name = "GroundQuad";
-  const float hx = d.groundSize.x / 2, hy = d.groundSize.y / 2;
   // Drawn a little under the board plane, so the board's own ground, holes and sockets
-  // (at z = 0 and just below) show on top of it.
-  constexpr float kUnder = -0.06f;
-  mesh->vertices = {{-hx, -hy, kUnder}, {hx, -hy, kUnder}, {hx, hy, kUnder}, {-hx, hy, kUnder}};
-  mesh->normals.assign(4, {0, 0, 1});
-  mesh->uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  mesh->subMeshes = {{0, 1, 2, 0, 2, 3}};
-  o->AddComponent<engine::MeshFilter>()->SetMesh(mesh);
+  // (at z = 0 and just below) show on top of it; lit per vertex, one cell per unit.
+  o->AddComponent<engine::MeshFilter>();
+  auto* frame = o->AddComponent<GroundFrame>();
+  frame->Size = d.groundSize;
+  frame->Depth = -0.06f;
   auto* mr = o->AddComponent<engine::MeshRenderer>();
   auto mat = std::make_shared<engine::Material>();
   mat->name = "Ground";
   mat->color = d.groundColor;
+  mat->perVertexLighting = true;
   mr->SetSharedMaterial(mat);
   return o;
 }

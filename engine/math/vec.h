@@ -109,6 +109,12 @@ struct Vec3 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
   }
   static constexpr Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+  static constexpr Vec3 Min(Vec3 a, Vec3 b) {
+    return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z};
+  }
+  static constexpr Vec3 Max(Vec3 a, Vec3 b) {
+    return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y, a.z > b.z ? a.z : b.z};
+  }
   static float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
   static Vec3 Lerp(Vec3 a, Vec3 b, float t) {
     t = Clamp01(t);

@@ -1,0 +1,90 @@
+#include "app/scene/ground_frame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/gfx/material.h"
+#include "engine/gfx/mesh_filter.h"
+#include "engine/gfx/primitives.h"
+#include "engine/gfx/renderer.h"
+#include "game/game_play.h"
+#include "rope/stage.h"
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+// The board's plate, when there is one to cut out: shown, opaque, and lying square to the
+// ground (a turned plate would need its exact outline cut, which is not worth it).
+engine::Transform* Plate(const engine::Transform& ground) {
+  GamePlay* play = GamePlay::Instance.get();
+  if (!play || !play->Stage) return nullptr;
+  engine::Transform* plate = play->Stage->transform()->Find("Ground");
+  if (!plate || !plate->gameObject()->activeInHierarchy()) return nullptr;
+  auto* filter = plate->GetComponent<engine::MeshFilter>();
+  auto* look = plate->GetComponent<engine::MeshRenderer>();
+  if (!filter || !filter->sharedMesh || filter->sharedMesh->vertices.empty() || !look ||
+      !look->enabled())
+    return nullptr;
+  const engine::Material* m = look->sharedMaterial().get();
+  if (!m || m->transparent || m->renderQueue >= 2500 || m->color.a < 0.999f) return nullptr;
+  const Vec3 axis = ground.InverseTransformDirection(plate->TransformDirection({1, 0, 0}));
+  if (std::abs(axis.y) > 1e-4f || std::abs(axis.z) > 1e-4f) return nullptr;
+  return plate;
+}
+
+}  // namespace
+
+bool GroundFrame::PlateRect(Vec2* lo, Vec2* hi) {
+  engine::Transform* plate = Plate(*transform());
+  if (!plate) return false;
+  const engine::MeshRef& mesh = plate->GetComponent<engine::MeshFilter>()->sharedMesh;
+  if (mesh.get() != boundsOf_.lock().get() || mesh->version() != boundsVersion_) {
+    boundsOf_ = mesh;
+    boundsVersion_ = mesh->version();
+    boundsMin_ = mesh->vertices.front();
+    boundsMax_ = boundsMin_;
+    for (const Vec3& v : mesh->vertices) {
+      boundsMin_ = Vec3::Min(boundsMin_, v);
+      boundsMax_ = Vec3::Max(boundsMax_, v);
+    }
+  }
+  Vec2 mn{1e30f, 1e30f}, mx{-1e30f, -1e30f};
+  for (int k = 0; k < 4; ++k) {
+    const Vec3 corner{k & 1 ? boundsMax_.x : boundsMin_.x, k & 2 ? boundsMax_.y : boundsMin_.y,
+                      boundsMin_.z};
+    const Vec3 p = transform()->InverseTransformPoint(plate->TransformPoint(corner));
+    mn = {std::min(mn.x, p.x), std::min(mn.y, p.y)};
+    mx = {std::max(mx.x, p.x), std::max(mx.y, p.y)};
+  }
+  *lo = {mn.x + Overlap, mn.y + Overlap};
+  *hi = {mx.x - Overlap, mx.y - Overlap};
+  return lo->x < hi->x && lo->y < hi->y;
+}
+
+void GroundFrame::LateUpdate() {
+  Vec2 lo, hi;
+  const bool hole = PlateRect(&lo, &hi);
+  if (hole == hasHole_ && (!hole || (lo == holeMin_ && hi == holeMax_))) return;
+  hasHole_ = hole;
+  holeMin_ = lo;
+  holeMax_ = hi;
+  Rebuild();
+}
+
+void GroundFrame::Rebuild() {
+  auto* filter = GetComponent<engine::MeshFilter>();
+  if (!filter) return;
+  const auto cells = [&](float length) {
+    return std::max(1, static_cast<int>(std::ceil(length / std::max(CellSize, 1e-3f))));
+  };
+  const Vec2 none{0, 0};
+  engine::MeshRef mesh = engine::primitives::QuadWithHole(
+      Size, cells(Size.x), cells(Size.y), hasHole_ ? holeMin_ : none, hasHole_ ? holeMax_ : none);
+  mesh->name = "GroundQuad";
+  for (Vec3& v : mesh->vertices) v.z = Depth;
+  filter->SetMesh(mesh);
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/component.h"
+#include "engine/gfx/mesh.h"
+#include "engine/math/vec.h"
+
+// Keeps the scene's ground out from under the board's own plate: it is drawn only around
+// the plate. Under the plate its samples would just fail the depth test, and on a CPU
+// renderer those cost a sixth of a 1080x1920 frame. Rebuilt when a board comes or goes.
+class GroundFrame : public engine::Component {
+ public:
+  engine::Vec2 Size;  // the ground's rectangle in its local x-y plane
+  float Depth = 0;    // its local z
+  float CellSize = 1;
+  // How far inside the plate's edge the ground still runs, so no seam opens between them.
+  float Overlap = 0.1f;
+
+  void Start() override { Rebuild(); }
+  void LateUpdate() override;
+
+ private:
+  // The plate's rectangle in the ground's plane, shrunk by Overlap; false for none.
+  bool PlateRect(engine::Vec2* lo, engine::Vec2* hi);
+  void Rebuild();
+  bool hasHole_ = false;
+  engine::Vec2 holeMin_, holeMax_;
+  // The plate mesh's local bounds, worked out once per mesh version.
+  std::weak_ptr<engine::Mesh> boundsOf_;
+  uint64_t boundsVersion_ = 0;
+  engine::Vec3 boundsMin_, boundsMax_;
+};
