@@ -1,5 +1,6 @@
 #include "platform/renderer.h"
 
+#include "engine/camera/camera.h"
 #include "engine/core/world.h"
 #include "platform/mesh_shader.h"
 
@@ -72,7 +73,9 @@ void Renderer::Draw(engine::World& world, PixelRect view, int fbWidth, int fbHei
   glScissor(view.x, view.y, view.width, view.height);
   glViewport(view.x, view.y, view.width, view.height);
   glClearColor(background.r, background.g, background.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const engine::Camera* camera = engine::Camera::Main();
+  const bool keepColour = camera && camera->clearFlags == engine::CameraClearFlags::Depth;
+  glClear(keepColour ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_SCISSOR_TEST);
 
   DrawScene(world, view);

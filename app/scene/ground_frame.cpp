@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/gfx/material.h"
@@ -68,11 +69,40 @@ bool GroundFrame::PlateRect(Vec2* lo, Vec2* hi) {
 void GroundFrame::LateUpdate() {
   Vec2 lo, hi;
   const bool hole = PlateRect(&lo, &hi);
-  if (hole == hasHole_ && (!hole || (lo == holeMin_ && hi == holeMax_))) return;
-  hasHole_ = hole;
-  holeMin_ = lo;
-  holeMax_ = hi;
-  Rebuild();
+  if (hole != hasHole_ || (hole && (lo != holeMin_ || hi != holeMax_))) {
+    hasHole_ = hole;
+    holeMin_ = lo;
+    holeMax_ = hi;
+    Rebuild();
+  }
+  if (engine::Camera* cam = engine::Camera::Main())
+    cam->clearFlags =
+        CoversView() ? engine::CameraClearFlags::Depth : engine::CameraClearFlags::SolidColor;
+}
+
+void GroundFrame::OnDisable() {
+  if (engine::Camera* cam = engine::Camera::Main())
+    cam->clearFlags = engine::CameraClearFlags::SolidColor;
+}
+
+bool GroundFrame::CoversView() const {
+  const engine::Camera* cam = engine::Camera::Main();
+  const auto* look = GetComponent<engine::MeshRenderer>();
+  if (!cam || !look || !look->enabled()) return false;
+  const engine::Material* m = look->sharedMaterial().get();
+  if (!m || m->transparent || m->renderQueue >= 2500 || m->color.a < 0.999f) return false;
+  const Vec2 half = Size * 0.5f - Vec2{ViewMargin, ViewMargin};
+  for (const Vec2 corner : {Vec2{0, 0}, Vec2{1, 0}, Vec2{0, 1}, Vec2{1, 1}}) {
+    const engine::Ray ray = cam->ViewportPointToRay(corner);
+    const Vec3 o = transform()->InverseTransformPoint(ray.origin);
+    const Vec3 d = transform()->InverseTransformPoint(ray.origin + ray.direction) - o;
+    if (std::abs(d.z) < 1e-6f) return false;
+    const float t = (Depth - o.z) / d.z;
+    if (t <= 0) return false;
+    const Vec3 p = o + d * t;
+    if (std::abs(p.x) > half.x || std::abs(p.y) > half.y) return false;
+  }
+  return true;
 }
 
 void GroundFrame::Rebuild() {

@@ -9,6 +9,8 @@
 // Keeps the scene's ground out from under the board's own plate: it is drawn only around
 // the plate. Under the plate its samples would just fail the depth test, and on a CPU
 // renderer those cost a sixth of a 1080x1920 frame. Rebuilt when a board comes or goes.
+// While the ground and plate cover the main camera's whole view, the camera clears depth
+// only: the colour clear would be painted over anyway.
 class GroundFrame : public engine::Component {
  public:
   engine::Vec2 Size;  // the ground's rectangle in its local x-y plane
@@ -17,13 +19,20 @@ class GroundFrame : public engine::Component {
   // How far inside the plate's edge the ground still runs, so no seam opens between them.
   float Overlap = 0.1f;
 
+  // How far inside the ground's edge the view's corners must stay for the colour clear to
+  // be left out (room for a camera shake between two checks).
+  float ViewMargin = 0.5f;
+
   void Start() override { Rebuild(); }
   void LateUpdate() override;
+  void OnDisable() override;
 
  private:
   // The plate's rectangle in the ground's plane, shrunk by Overlap; false for none.
   bool PlateRect(engine::Vec2* lo, engine::Vec2* hi);
   void Rebuild();
+  // Whether every corner of the main camera's view falls on the drawn ground.
+  bool CoversView() const;
   bool hasHole_ = false;
   engine::Vec2 holeMin_, holeMax_;
   // The plate mesh's local bounds, worked out once per mesh version.

@@ -6,6 +6,10 @@
 
 namespace engine {
 
+// What a camera clears before drawing. Depth: the colour left from the last frame stays,
+// for a view that opaque surfaces always cover completely.
+enum class CameraClearFlags { SolidColor, Depth };
+
 // A view of the scene. It looks down its own -z with +y up: a camera at (0, 0, 10) with
 // identity rotation looks toward the board at z = 0. The aspect ratio is the device
 // screen's width / height. Screen points are pixels with the origin bottom-left; viewport
@@ -17,6 +21,7 @@ class Camera : public Component {
   float orthographicSize = 5;  // half the view's height in world units (orthographic)
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
+  CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
 
   // The first enabled camera tagged "MainCamera", else the first enabled camera, else null.
   static Camera* Main();

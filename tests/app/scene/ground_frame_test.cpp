@@ -5,7 +5,10 @@
 #include <string>
 
 #include "app/scene/ground_frame.h"
+#include "engine/camera/camera.h"
+#include "engine/core/transform.h"
 #include "engine/gfx/mesh_filter.h"
+#include "engine/gfx/renderer.h"
 #include "tests/game/play_fixture.h"
 
 namespace {
@@ -105,6 +108,36 @@ TEST(GroundFrame, FollowsTheBoardAndFillsInWhenThereIsNone) {
   const Vec2 h = s.half();
   for (Vec2 p : {Vec2{0, 0}, Vec2{3, 5}, Vec2{-h.x + 0.01f, h.y - 0.01f}})
     EXPECT_TRUE(Covered(s.ground(), p)) << p.x << ", " << p.y;
+}
+
+// The colour clear is left out only while the drawn ground fills the whole view.
+TEST(GroundFrame, LetsTheCameraSkipTheColourClearOnlyWhileTheViewIsCovered) {
+  Scene s;
+  s.f.boardJson = Board({-3, -5.3f}, {3, 5.3f});
+  s.f.play().ResetGame(false);
+  s.f.Frames(2);
+  engine::Camera& cam = *s.f.scene.camera;
+  using engine::CameraClearFlags;
+  EXPECT_EQ(cam.clearFlags, CameraClearFlags::Depth) << "the game's own framing is covered";
+
+  const Vec3 framed = cam.transform()->position();
+  cam.transform()->SetPosition({framed.x, framed.y, 40});  // the view reaches past the ground
+  s.f.Frames(1);
+  EXPECT_EQ(cam.clearFlags, CameraClearFlags::SolidColor);
+  cam.transform()->SetPosition(framed);
+  s.f.Frames(1);
+  EXPECT_EQ(cam.clearFlags, CameraClearFlags::Depth);
+
+  auto* look = s.f.scene.ground->GetComponent<engine::MeshRenderer>();
+  look->SetEnabled(false);
+  s.f.Frames(1);
+  EXPECT_EQ(cam.clearFlags, CameraClearFlags::SolidColor) << "a hidden ground covers nothing";
+  look->SetEnabled(true);
+  s.f.Frames(1);
+  ASSERT_EQ(cam.clearFlags, CameraClearFlags::Depth);
+
+  s.f.scene.ground->SetActive(false);
+  EXPECT_EQ(cam.clearFlags, CameraClearFlags::SolidColor) << "nothing checks it any more";
 }
 
 }  // namespace
