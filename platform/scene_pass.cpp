@@ -31,10 +31,6 @@ Color Mul(Color a, Color b) {
   return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
-bool IsTransparent(const engine::Material& m) {
-  return m.transparent || m.renderQueue >= 2500 || m.color.a < 0.999f;
-}
-
 // Upper-left 3x3 of the inverse transpose, for normals under non-uniform scale.
 void NormalMatrix(const Mat4& model, float out[9]) {
   Mat4 it = model.Inverse().Transposed();
@@ -102,7 +98,7 @@ void Renderer::DrawScene(engine::World& world, PixelRect view) {
               mats.empty() ? nullptr : mats[std::min(s, mats.size() - 1)].get();
           it.material = m ? m : &DefaultMaterial();
           it.queue = it.material->renderQueue;
-          it.transparent = IsTransparent(*it.material);
+          it.transparent = !it.material->IsOpaque();
           items.push_back(it);
         }
         continue;

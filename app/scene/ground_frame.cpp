@@ -31,7 +31,7 @@ engine::Transform* Plate(const engine::Transform& ground) {
       !look->enabled())
     return nullptr;
   const engine::Material* m = look->sharedMaterial().get();
-  if (!m || m->transparent || m->renderQueue >= 2500 || m->color.a < 0.999f) return nullptr;
+  if (!m || !m->IsOpaque()) return nullptr;
   const Vec3 axis = ground.InverseTransformDirection(plate->TransformDirection({1, 0, 0}));
   if (std::abs(axis.y) > 1e-4f || std::abs(axis.z) > 1e-4f) return nullptr;
   return plate;
@@ -69,7 +69,8 @@ bool GroundFrame::PlateRect(Vec2* lo, Vec2* hi) {
 void GroundFrame::LateUpdate() {
   Vec2 lo, hi;
   const bool hole = PlateRect(&lo, &hi);
-  if (hole != hasHole_ || (hole && (lo != holeMin_ || hi != holeMax_))) {
+  if (!built_ || hole != hasHole_ || (hole && (lo != holeMin_ || hi != holeMax_))) {
+    built_ = true;
     hasHole_ = hole;
     holeMin_ = lo;
     holeMax_ = hi;
@@ -90,7 +91,7 @@ bool GroundFrame::CoversView() const {
   const auto* look = GetComponent<engine::MeshRenderer>();
   if (!cam || !look || !look->enabled()) return false;
   const engine::Material* m = look->sharedMaterial().get();
-  if (!m || m->transparent || m->renderQueue >= 2500 || m->color.a < 0.999f) return false;
+  if (!m || !m->IsOpaque()) return false;
   const Vec2 half = Size * 0.5f - Vec2{ViewMargin, ViewMargin};
   for (const Vec2 corner : {Vec2{0, 0}, Vec2{1, 0}, Vec2{0, 1}, Vec2{1, 1}}) {
     const engine::Ray ray = cam->ViewportPointToRay(corner);

@@ -23,7 +23,8 @@ class GroundFrame : public engine::Component {
   // be left out (room for a camera shake between two checks).
   float ViewMargin = 0.5f;
 
-  void Start() override { Rebuild(); }
+  // Builds the mesh on the first frame, before anything is drawn, and again when the
+  // plate changes.
   void LateUpdate() override;
   void OnDisable() override;
 
@@ -33,6 +34,7 @@ class GroundFrame : public engine::Component {
   void Rebuild();
   // Whether every corner of the main camera's view falls on the drawn ground.
   bool CoversView() const;
+  bool built_ = false;
   bool hasHole_ = false;
   engine::Vec2 holeMin_, holeMax_;
   // The plate mesh's local bounds, worked out once per mesh version.

@@ -21,6 +21,10 @@ class Material : public std::enable_shared_from_this<Material> {
   // on a CPU renderer and gives the same picture.
   bool perVertexLighting = false;
 
+  // Drawn with the opaque pieces (depth written, no blending) rather than with the
+  // see-through ones after them.
+  bool IsOpaque() const { return !transparent && renderQueue < 2500 && color.a >= 0.999f; }
+
   std::shared_ptr<Material> Copy() const { return std::make_shared<Material>(*this); }
 };
 
