@@ -56,4 +56,5 @@ configure_once() {
   cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" </dev/null
 }
 
-jobs_count() { nproc 2>/dev/null || echo 2; }
+# WINDLASS_JOBS caps the build and test jobs, for machines shared by several builds.
+jobs_count() { echo "${WINDLASS_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
