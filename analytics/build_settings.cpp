@@ -1,10 +1,10 @@
 #include "analytics/build_settings.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <optional>
 
 #include "engine/log/log.h"
+#include "engine/platform/platform.h"
 
 namespace build_settings {
 namespace {
@@ -31,9 +31,7 @@ nlohmann::json ReadFile() {
 }  // namespace
 
 std::string Path() {
-  const char* env = std::getenv("WINDLASS_ASSETS");
-  std::string root = (env && *env) ? env : WINDLASS_SETTINGS_ASSETS;
-  return root + "/config/build-settings.json";
+  return engine::Platform::AssetsRoot() + "/config/build-settings.json";
 }
 
 const nlohmann::json& Get() {

@@ -4,8 +4,7 @@
 #include <nlohmann/json.hpp>
 
 // The settings that come with the build: network ids and the analytics service's keys.
-// They live in config/build-settings.json under the asset folder ($WINDLASS_ASSETS, else
-// the source tree's assets).
+// They live in config/build-settings.json under the assets root (engine::Platform::AssetsRoot).
 namespace build_settings {
 
 // The whole file, read once; an unreadable file gives an empty object (logged once).

@@ -6,6 +6,7 @@
 
 #include "analytics/build_settings.h"
 #include "engine/log/log.h"
+#include "engine/platform/platform.h"
 
 namespace sdk {
 namespace {
@@ -151,10 +152,8 @@ void GameAnalytics::SetCustomDimension01(const std::string& value) {
 }
 
 std::string GameAnalytics::DefaultEventsPath() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg) return std::string(xdg) + "/windlass/analytics.jsonl";
-  const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : ".") + "/.local/share/windlass/analytics.jsonl";
+  std::string dir = engine::Platform::UserDataDir();
+  return dir.empty() ? std::string() : dir + "/analytics.jsonl";
 }
 
 void GameAnalytics::SetEventsPath(std::string path) {

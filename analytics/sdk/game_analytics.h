@@ -62,7 +62,7 @@ class GameAnalytics : public engine::Service {
   // Events file: one JSON object a line, appended. Empty keeps events in memory only.
   void SetEventsPath(std::string path);
   const std::string& eventsPath() const { return eventsPath_; }
-  // $XDG_DATA_HOME/windlass/analytics.jsonl, else ~/.local/share/windlass/analytics.jsonl.
+  // analytics.jsonl in the user's data folder; empty (memory only) when there is none.
   static std::string DefaultEventsPath();
   // Writes queued events now (otherwise done at the end of every frame).
   void Flush();

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "app/levels/layout.h"
-#include "engine/resources/resources.h"
+#include "engine/platform/platform.h"
 
 namespace levels {
 
@@ -29,7 +29,7 @@ std::vector<std::string> ShippedBoards() {
   for (int i = 1; i <= kBoardCount; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "/Stage/%02d.json", i);
-    files.push_back(engine::Resources::Root() + name);
+    files.push_back(engine::Platform::AssetsRoot() + name);
   }
   return files;
 }

@@ -20,6 +20,7 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/platform.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/event_system.h"
@@ -67,7 +68,7 @@ class Soak {
       for (int n = 1; n <= 50; ++n)
         if (engine::Resources::Exists(StagePath(n), ".json")) levels.push_back(n);
     if (levels.empty()) {
-      err_ << "no boards to play under " << engine::Resources::Root() << "/Stage\n";
+      err_ << "no boards to play under " << engine::Platform::AssetsRoot() << "/Stage\n";
       return 2;
     }
     Setup();

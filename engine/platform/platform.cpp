@@ -41,6 +41,12 @@ std::string HomeDir() {
   return {};
 }
 
+std::string ExecutableDir() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string(".") : exe.parent_path().string();
+}
+
 bool IsWebAddress(std::string_view url) {
   if (!(url.starts_with("http://") || url.starts_with("https://"))) return false;
   for (char c : url)
@@ -114,6 +120,15 @@ std::string Platform::UserDataDir() {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);  // a failure shows when the folder is used
   return dir;
+}
+
+std::string Platform::AssetsRoot() {
+  if (const char* env = std::getenv("WINDLASS_ASSETS"); env && *env) return env;
+#ifdef WINDLASS_ASSETS_DIR
+  std::error_code ec;
+  if (std::filesystem::is_directory(WINDLASS_ASSETS_DIR, ec)) return WINDLASS_ASSETS_DIR;
+#endif
+  return ExecutableDir() + "/../share/windlass/assets";
 }
 
 std::string Platform::UserPicturesDir() {

@@ -25,11 +25,17 @@ class Platform {
   static std::string ApplicationIdentifier();
   static void SetApplicationIdentifier(std::string id);
 
+  // The one place the user's data folder is worked out (preferences, analytics events):
   // $XDG_DATA_HOME/windlass, else ~/.local/share/windlass; created when missing. Empty
-  // when no home folder is known.
+  // when no home folder is known, and callers then keep their data in memory.
   static std::string UserDataDir();
   // $XDG_PICTURES_DIR, else ~/Pictures when it exists, else the data folder.
   static std::string UserPicturesDir();
+
+  // The one place the assets root is worked out (resources, build settings): $WINDLASS_ASSETS
+  // when set; else the source tree's assets folder when it exists; else
+  // "<folder of the executable>/../share/windlass/assets".
+  static std::string AssetsRoot();
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "engine/platform/platform.h"
 
 namespace engine {
 namespace {
@@ -40,12 +41,6 @@ std::string Printable(std::string_view path) {
   return out;
 }
 
-std::string ExecutableDir() {
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string(".") : exe.parent_path().string();
-}
-
 // Why `path` is refused, or null when it is fine.
 const char* Refusal(std::string_view path) {
   if (path.empty()) return "empty";
@@ -74,15 +69,6 @@ bool CheckExtension(std::string_view ext) {
 
 }  // namespace
 
-std::string Resources::Root() {
-  if (const char* env = std::getenv("WINDLASS_ASSETS"); env && *env) return env;
-#ifdef WINDLASS_ASSETS_DIR
-  std::error_code ec;
-  if (fs::is_directory(WINDLASS_ASSETS_DIR, ec)) return WINDLASS_ASSETS_DIR;
-#endif
-  return ExecutableDir() + "/../share/windlass/assets";
-}
-
 bool Resources::CheckPath(std::string_view path) {
   if (const char* why = Refusal(path)) {
     Log::Error("Resources: refused path '" + Printable(path) + "' (" + why + ")");
@@ -93,7 +79,7 @@ bool Resources::CheckPath(std::string_view path) {
 
 std::optional<std::string> Resources::FullPath(std::string_view path, std::string_view extension) {
   if (!CheckPath(path) || !CheckExtension(extension)) return std::nullopt;
-  return Root() + "/" + std::string(path) + std::string(extension);
+  return Platform::AssetsRoot() + "/" + std::string(path) + std::string(extension);
 }
 
 bool Resources::Exists(std::string_view path, std::string_view extension) {

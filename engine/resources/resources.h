@@ -8,8 +8,8 @@
 
 namespace engine {
 
-// Loading by path from the assets folder. Paths are relative to the assets root, written
-// with "/" and checked before any file is touched; a missing resource is none (null).
+// Loading by path from the assets folder (Platform::AssetsRoot()). Paths are relative to the assets
+// root, written with "/" and checked before any file is touched; a missing resource is none (null).
 //
 //   Resources::Register<Sprite>("Sprites/", LoadSprite);   // at start-up
 //   auto s = Resources::Load<Sprite>("Sprites/knob");      // cached in the current world
@@ -17,10 +17,6 @@ class Resources {
  public:
   template <class T>
   using Loader = std::function<std::shared_ptr<T>(const std::string& path)>;
-
-  // $WINDLASS_ASSETS when set; else the source tree's assets folder when it exists; else
-  // "<folder of the executable>/../share/windlass/assets".
-  static std::string Root();
 
   // True for a relative path of non-empty segments, none of them "." or "..", without
   // backslash or NUL. A refused path is logged as an error.

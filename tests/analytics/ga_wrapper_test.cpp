@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -299,6 +300,38 @@ TEST_F(GAWrapperTest, FlagIsDrawnAndStoredOnTheFirstRun) {
   bool drawn = g->ABTest->UseALevel.Value();
   EXPECT_EQ(engine::Prefs::Store().GetInt("AB_UseALevel"), drawn ? 1 : 0);
   EXPECT_EQ(ga().customDimension01(), drawn ? "level-a" : "level-b");
+}
+
+// The events file sits beside the preference store and the build settings under the assets
+// root, whatever the environment says; a second way of working them out once sent the events
+// into the working folder.
+TEST(AnalyticsFiles, FollowTheDataFolderAndTheAssetsRoot) {
+  auto dir = std::filesystem::temp_directory_path() / ("windlass-gaf-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  struct Saved {
+    const char* name;
+    std::optional<std::string> value;
+  } saved[] = {{"XDG_DATA_HOME", {}}, {"HOME", {}}, {"WINDLASS_ASSETS", {}}};
+  for (auto& s : saved)
+    if (const char* v = getenv(s.name)) s.value = v;
+  for (const char* dataHome : {"abs", "relative/ignored"}) {
+    SCOPED_TRACE(dataHome);
+    std::string value = dataHome[0] == 'a' ? (dir / "data").string() : dataHome;
+    setenv("XDG_DATA_HOME", value.c_str(), 1);
+    setenv("HOME", (dir / "home").c_str(), 1);
+    setenv("WINDLASS_ASSETS", (dir / "assets").c_str(), 1);
+    std::string prefs = engine::PrefStore::DefaultPath();
+    ASSERT_NE(prefs, ":memory:");
+    EXPECT_EQ(sdk::GameAnalytics::DefaultEventsPath(),
+              prefs.substr(0, prefs.rfind('/')) + "/analytics.jsonl");
+    EXPECT_EQ(build_settings::Path(), (dir / "assets/config/build-settings.json").string());
+  }
+  for (auto& s : saved)
+    if (s.value)
+      setenv(s.name, s.value->c_str(), 1);
+    else
+      unsetenv(s.name);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(GAWrapperTest, EventsFileHoldsOneObjectALineWithoutTheKeys) {

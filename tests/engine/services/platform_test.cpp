@@ -125,4 +125,15 @@ TEST(Platform, UserFoldersFollowTheXdgRules) {
   }
 }
 
+TEST(Platform, AssetsRootIsTheVariableElseTheSourceAssetsFolder) {
+  TempDir dir;
+  ScopedEnv env;
+  env.Set("WINDLASS_ASSETS", dir.path());
+  EXPECT_EQ(Platform::AssetsRoot(), dir.path());
+  env.Set("WINDLASS_ASSETS", std::nullopt);
+  std::string root = Platform::AssetsRoot();
+  // The build tree compiles in the source assets folder; every board lives there.
+  EXPECT_TRUE(fs::is_regular_file(root + "/Stage/01.json")) << root;
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/core/world.h"
+#include "engine/platform/platform.h"
 #include "support/log_capture.h"
 #include "temp_dir.h"
 
@@ -66,7 +67,7 @@ TEST(ResourcePaths, AcceptedAndRefused) {
 
 TEST_F(ResourcesTest, ReadsFilesUnderTheRootOnly) {
   assets_.Write("Boards/one.json", "{\"n\":1}");
-  EXPECT_EQ(Resources::Root(), assets_.path());
+  EXPECT_EQ(Platform::AssetsRoot(), assets_.path());
   EXPECT_EQ(Resources::FullPath("Boards/one", ".json"), assets_.path() + "/Boards/one.json");
   EXPECT_EQ(Resources::ReadText("Boards/one", ".json"), "{\"n\":1}");
   EXPECT_TRUE(Resources::Exists("Boards/one", ".json"));
@@ -137,19 +138,6 @@ TEST_F(ResourcesTest, TypedLoadingPicksTheLongestPrefixAndCachesPerWorld) {
   Resources::ClearCache();
   EXPECT_NE(Resources::Load<Text>("Sprites/knob"), first);
   for (const char* p : {"", "Sprites/", "Sprites/UI/"}) Resources::Unregister(typeid(Text), p);
-}
-
-TEST(ResourceRoot, DefaultsToTheSourceAssetsFolderWithoutTheVariable) {
-  const char* old = getenv("WINDLASS_ASSETS");
-  std::string saved = old ? old : "";
-  unsetenv("WINDLASS_ASSETS");
-  std::string root = Resources::Root();
-  if (old) setenv("WINDLASS_ASSETS", saved.c_str(), 1);
-  // ctest points the variable at the source assets folder, the same one compiled in.
-  ASSERT_TRUE(std::filesystem::is_directory(root)) << root;
-  if (old) {
-    EXPECT_EQ(std::filesystem::canonical(root), std::filesystem::canonical(saved));
-  }
 }
 
 }  // namespace
