@@ -1,12 +1,11 @@
 #include "fx/vibrator.h"
 
 #include "engine/platform/platform.h"
-#include "game/game.h"
-#include "game/user.h"
+#include "fx/game_seam.h"
 
 namespace {
 void LightPulse() {
-  if (!GGame::Game::User().VibratorEnable.Value()) return;
+  if (!fx_seam::VibratorEnable()) return;
   VibratorAndroid* v = VibratorAndroid::Instance;
   if (v && v->m_isVibratoring) v->PlayLightShake();
 }
@@ -22,8 +21,8 @@ void Vibrator::ImpactLight() {
   LightPulse();
 }
 void Vibrator::VibratorHeavy() {
-  (void)GGame::Game::User().VibratorEnable.Value();
+  (void)fx_seam::VibratorEnable();
 }
 void Vibrator::Vibrate() {
-  if (GGame::Game::User().VibratorEnable.Value()) engine::Platform::Vibrate();
+  if (fx_seam::VibratorEnable()) engine::Platform::Vibrate();
 }

@@ -1,8 +1,8 @@
 #pragma once
 #include "fx/vibrator_android.h"
 
-// The game's vibration calls. They honour the player's vibration setting
-// (User().VibratorEnable) and hand light pulses to VibratorAndroid::Instance.
+// The game's vibration calls. They honour the player's vibration setting (User().VibratorEnable,
+// read through fx_seam) and hand light pulses to VibratorAndroid::Instance.
 class Vibrator {
  public:
   static void VibratorLight();

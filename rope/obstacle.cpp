@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/gfx/renderer.h"
-#include "game/game_play.h"
+#include "rope/game_seam.h"
 #include "rope/rope3d.h"
 
 void Obstacle::Start() {
@@ -23,7 +23,7 @@ void Obstacle::RopeEnter(Rope3D* rope) {
   if (std::find(Ropes.begin(), Ropes.end(), rope) != Ropes.end()) return;
   Ropes.emplace_back(rope);
   if (auto m = Visual ? Visual->sharedMaterial() : nullptr)
-    m->color = GamePlay::Instance ? GamePlay::Instance->ObstacleInvaildColor : engine::Color::Red();
+    m->color = rope_seam::CurrentInvalidColors().obstacle;
 }
 
 void Obstacle::RopeExist(Rope3D* rope) {

@@ -10,8 +10,8 @@
 #include "engine/physics/collider2d.h"
 #include "engine/resources/resources.h"
 #include "engine/tween/shortcuts.h"
-#include "game/game_play.h"
 #include "render/rope_end.h"
+#include "rope/game_seam.h"
 #include "rope/rope3d.h"
 #include "rope/stage.h"
 
@@ -50,9 +50,7 @@ void Pin::SetLight(bool isLight) {
 }
 
 void Pin::SetColor(bool normal) {
-  engine::Color c =
-      normal ? m_pinColor
-             : (GamePlay::Instance ? GamePlay::Instance->PinInvaildColor : engine::Color::Red());
+  engine::Color c = normal ? m_pinColor : rope_seam::CurrentInvalidColors().pin;
   if (m_lightMat) m_lightMat->color = c;
   if (m_normalMat) m_normalMat->color = c;
 }

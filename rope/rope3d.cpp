@@ -12,9 +12,9 @@
 #include "engine/gfx/material.h"
 #include "engine/gfx/renderer.h"
 #include "engine/physics/collider2d.h"
-#include "game/game_play.h"
 #include "render/pipe_mesh_generator.h"
 #include "rope/board_builder.h"
+#include "rope/game_seam.h"
 #include "rope/obstacle.h"
 #include "rope/pin.h"
 #include "rope/rope_math.h"
@@ -32,14 +32,10 @@ constexpr float kArcStep = 30.0f;  // degrees between arc points around a pin
 
 // The invalid colours live on the controller; a board tried without one uses plain red.
 Color KnobInvalid() {
-  return GamePlay::Instance ? GamePlay::Instance->KnobInvaildColor : Color::Red();
+  return rope_seam::CurrentInvalidColors().knob;
 }
 Color RopeInvalid() {
-  return GamePlay::Instance ? GamePlay::Instance->RopeInvaildColor : Color::Red();
-}
-
-Stage* CurrentStage() {
-  return GamePlay::Instance ? GamePlay::Instance->Stage.get() : nullptr;
+  return rope_seam::CurrentInvalidColors().rope;
 }
 
 Vec2 RotateCcwDeg(Vec2 v, float deg) {
@@ -408,7 +404,7 @@ void Rope3D::CheckObstacles() {
     }
   }
 
-  Stage* stage = CurrentStage();
+  Stage* stage = rope_seam::CurrentStage();
   if (!stage) {  // a rope tried on its own: only its own list counts
     IsCrossOtherRope = !CrossRopes.empty();
     UpdateColor();
@@ -473,13 +469,13 @@ void Rope3D::OnEnterSocket(Vec3 worldPos) {
   }
   m_isComplete = complete;
 
-  Stage* stage = CurrentStage();
+  Stage* stage = rope_seam::CurrentStage();
   if (!stage) return;
   for (auto& h : stage->Holes) {
     Rope3D* r = h ? h->Rope.get() : nullptr;
     if (!r || !r->IsComplete() || !r->IsVaild() || r->HasObstacle()) return;
   }
-  GamePlay::Instance->GameSuccess();
+  rope_seam::LevelWon();
 }
 
 namespace {

@@ -4,7 +4,6 @@
 
 #include "ads/ads.h"
 #include "ads/banner_ad.h"
-#include "ads/game_seam.h"
 #include "analytics/analysis.h"
 #include "analytics/ga_wrapper.h"
 #include "app/scene/ground_frame.h"
@@ -31,6 +30,7 @@
 #include "engine/ui/text.h"
 #include "fx/camera_shake.h"
 #include "fx/vibrator.h"
+#include "game/register.h"
 #include "rope/board_builder.h"
 #include "ui/level_one_guide.h"
 #include "ui/screens/fail_screen.h"
@@ -143,6 +143,7 @@ MainScene BuildMainScene(const MainSceneOptions& options) {
   // Resource loaders for materials, sprites and boards (registering again replaces them).
   engine::RegisterGfxLoaders();
   board::RegisterStageLoader();
+  RegisterGame();
   MainScene scene;
   scene.camera = BuildCamera(d);
 
@@ -176,11 +177,6 @@ MainScene BuildMainScene(const MainSceneOptions& options) {
   play->ResultParticlePrefab = ResultFxTemplate();
   playObj->SetActive(true);
   scene.gamePlay = GamePlay::Instance;
-  // The ad pacing reads the level on screen.
-  ads_seam::SetCurrentLevelSource([] {
-    GamePlay* g = GamePlay::Instance;
-    return g ? g->CurrentLevel() : 0;
-  });
   return scene;
 }
 

@@ -9,8 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
-#include "game/game.h"
-#include "game/user.h"
+#include "fx/game_seam.h"
 
 namespace {
 
@@ -59,10 +58,13 @@ class VibratorTest : public ::testing::Test {
   void SetUp() override {
     world.device().os = engine::OperatingSystem::Android;
     VibratorAndroid::SetPluginBridge(bridge);
-    GGame::Game::User().VibratorEnable.SetValue(true);
+    fx_seam::SetVibratorEnableSource([this] { return vibratorEnable; });
     vib = engine::GameObject::Create("VibratorAndroid")->AddComponent<VibratorAndroid>();
   }
-  void TearDown() override { VibratorAndroid::SetPluginBridge(nullptr); }
+  void TearDown() override {
+    VibratorAndroid::SetPluginBridge(nullptr);
+    fx_seam::SetVibratorEnableSource(nullptr);
+  }
 
   // Advances game time in frames of at most 1/60 s.
   void Run(float seconds) {
@@ -76,6 +78,7 @@ class VibratorTest : public ::testing::Test {
   }
 
   engine::World world;
+  bool vibratorEnable = true;  // the player's setting, as the game would report it
   std::shared_ptr<FakeBridge> bridge = std::make_shared<FakeBridge>();
   VibratorAndroid* vib = nullptr;
 };
@@ -146,7 +149,7 @@ TEST_F(VibratorTest, ReadyAgainAfterTheDelayOfGameTimeOnly) {
 }
 
 TEST_F(VibratorTest, SettingOffSilencesEveryFacadeCall) {
-  GGame::Game::User().VibratorEnable.SetValue(false);
+  vibratorEnable = false;
   const int before = engine::Platform::vibrateCount();
   for (auto call : {&Vibrator::VibratorLight, &Vibrator::VibratorMedium, &Vibrator::ImpactLight,
                     &Vibrator::VibratorHeavy, &Vibrator::VibrateDefault, &Vibrator::Vibrate})

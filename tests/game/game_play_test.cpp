@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/pointer_events.h"
+#include "fx/vibrator_android.h"
 #include "support/log_capture.h"
 #include "tests/game/play_fixture.h"
 #include "ui/screens/fail_screen.h"
@@ -181,6 +182,17 @@ TEST(GamePlayTest, FailOpensTheFailScreenAfterTheShake) {
     EXPECT_EQ(FailScreen::Instance->IsArrive, arrive);
     EXPECT_FALSE(FailScreen::Instance->BtnRevive->activeSelf());  // no video is ready here
     EXPECT_FALSE(f.scene.ui->GameScreen->gameObject()->activeSelf());
+  }
+}
+
+// The win's medium pulse follows the player's stored vibration setting.
+TEST(GamePlayTest, WinPulsesTheVibratorOnlyWhenTheSettingIsOn) {
+  for (int setting : {0, 1}) {
+    PlayFixture f({{"VibratorEnable", setting}});
+    f.Frames(1);
+    ASSERT_NE(VibratorAndroid::Instance, nullptr);
+    f.play().GameSuccess();
+    EXPECT_EQ(VibratorAndroid::Instance->pulseCount(), setting) << setting;
   }
 }
 

@@ -43,6 +43,9 @@ struct Game {
     EXPECT_TRUE(parsed) << error;
     if (parsed) data = *parsed;
     app::MainSceneOptions o;
+    // Not the plain red a rope falls back to without a controller, so a rope that turns
+    // invalid shows the controller's colour has reached it.
+    o.design.invalidColor = {1, 0, 1, 1};
     if (json.empty())
       o.loadStage = [](const std::string& p, std::string* fault) {
         return board::LoadStagePrefab(p, fault);
