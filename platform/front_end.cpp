@@ -1,7 +1,7 @@
 #include "platform/front_end.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
+#include "platform/gl.h"
 
 #include <chrono>
 #include <cstdio>
@@ -63,9 +63,14 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndOptions& options, std::st
 
   std::unique_ptr<FrontEnd> fe(new FrontEnd());
   fe->options_ = options;
+#ifdef __EMSCRIPTEN__
+  fe->options_.gles = true;
+#endif
+  const bool gles = fe->options_.gles;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // frames are drawn into our own buffers
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -87,7 +92,9 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndOptions& options, std::st
   if (!fe->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(fe->window_, 90, 160);
   fe->context_ = SDL_GL_CreateContext(fe->window_);
-  if (!fe->context_) return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+  if (!fe->context_)
+    return fail(std::string(gles ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 core context: ") +
+                SDL_GetError());
   SDL_GL_MakeCurrent(fe->window_, fe->context_);
   if (!options.offscreen) SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   fe->renderer_ = std::make_unique<Renderer>();

@@ -31,6 +31,9 @@ struct FrontEndOptions {
   bool vsync = true;
   bool showFps = false;
   bool sound = true;
+  // An OpenGL ES 3.0 context, the kind a browser's WebGL 2 gives (always so in the browser
+  // build), instead of desktop OpenGL 3.3 core.
+  bool gles = false;
   std::string title = "Windlass";
 };
 
@@ -54,7 +57,7 @@ struct FrameTiming {
 // time and drawn by the renderer in its render phase, sounds play on the audio device.
 class FrontEnd {
  public:
-  // Null with a one-line reason in `error` when no window or OpenGL 3.3 context can be had.
+  // Null with a one-line reason in `error` when no window or OpenGL context can be had.
   static std::unique_ptr<FrontEnd> Open(const FrontEndOptions& options, std::string* error);
   ~FrontEnd();
 

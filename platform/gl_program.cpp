@@ -8,9 +8,18 @@ namespace platform {
 
 namespace {
 
+constexpr const char* kDesktopPrelude = "#version 330 core\n";
+// ES fragment shaders have no default float precision; highp keeps the lighting's small
+// thresholds (1e-12) representable.
+constexpr const char* kEsPrelude =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "precision highp int;\n";
+
 GLuint Compile(GLenum kind, const char* source, const std::string& name) {
   GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* parts[] = {ShaderPrelude(), source};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -27,6 +36,14 @@ GLuint Compile(GLenum kind, const char* source, const std::string& name) {
 }
 
 }  // namespace
+
+const char* ShaderPrelude() {
+#ifdef __EMSCRIPTEN__
+  return kEsPrelude;
+#else
+  return epoxy_is_desktop_gl() ? kDesktopPrelude : kEsPrelude;
+#endif
+}
 
 GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, const std::string& name) {
   GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, name + " (vertex)");

@@ -95,7 +95,7 @@ void main() {
 }  // namespace
 
 GLuint BuildMeshProgram(bool perVertex, bool textured) {
-  std::string head = "#version 330 core\n";
+  std::string head;
   if (perVertex) head += "#define PER_VERTEX\n";
   if (textured) head += "#define TEXTURED\n";
   const std::string vertex = head + (perVertex ? kLighting : "") + kVertex;

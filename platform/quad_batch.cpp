@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
+const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
@@ -22,7 +22,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTex;
