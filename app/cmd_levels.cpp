@@ -96,28 +96,30 @@ int RunLevels() {
   return 2;
 }
 
-app::Registrar reg{{
-    "levels",
-    "Check the boards, print their numbers, render them",
-    [](CLI::App& cmd) {
-      cmd.require_subcommand(1);
-      g_args.check = cmd.add_subcommand(
-          "check", "Validate and play each board (default: every shipped board)");
-      g_args.check->add_option("files", g_args.files, "Board files");
-      g_args.stats = cmd.add_subcommand("stats", "Print a table of each board's numbers");
-      g_args.stats->add_option("files", g_args.files, "Board files");
-      g_args.render = cmd.add_subcommand("render", "Draw a PNG of each board at rest");
-      g_args.render->add_option("files", g_args.files, "Board files");
-      g_args.render->add_option("--out", g_args.picture.outDir, "Folder for the pictures")
-          ->required();
-      g_args.render->add_option("--width", g_args.picture.width, "Picture width in pixels")
-          ->check(CLI::Range(16, 4096));
-      g_args.render->add_option("--height", g_args.picture.height, "Picture height in pixels")
-          ->check(CLI::Range(16, 4096));
-      g_args.render->add_flag("--solved", g_args.picture.solved,
-                              "Draw each board once its solution is played");
-    },
-    RunLevels,
-}};
-
 }  // namespace
+
+app::Command app::LevelsCommand() {
+  return {
+      "levels",
+      "Check the boards, print their numbers, render them",
+      [](CLI::App& cmd) {
+        cmd.require_subcommand(1);
+        g_args.check = cmd.add_subcommand(
+            "check", "Validate and play each board (default: every shipped board)");
+        g_args.check->add_option("files", g_args.files, "Board files");
+        g_args.stats = cmd.add_subcommand("stats", "Print a table of each board's numbers");
+        g_args.stats->add_option("files", g_args.files, "Board files");
+        g_args.render = cmd.add_subcommand("render", "Draw a PNG of each board at rest");
+        g_args.render->add_option("files", g_args.files, "Board files");
+        g_args.render->add_option("--out", g_args.picture.outDir, "Folder for the pictures")
+            ->required();
+        g_args.render->add_option("--width", g_args.picture.width, "Picture width in pixels")
+            ->check(CLI::Range(16, 4096));
+        g_args.render->add_option("--height", g_args.picture.height, "Picture height in pixels")
+            ->check(CLI::Range(16, 4096));
+        g_args.render->add_flag("--solved", g_args.picture.solved,
+                                "Draw each board once its solution is played");
+      },
+      RunLevels,
+  };
+}

@@ -88,16 +88,18 @@ int RunMousePath() {
   return 0;
 }
 
-app::Registrar reg{{
-    "mouse-path",
-    "Print the window mouse path that plays a level's solution",
-    [](CLI::App& cmd) {
-      cmd.add_option("--level", g_args.level, "Stored level number to play (default 1)")
-          ->check(CLI::Range(1, 1000000));
-      cmd.add_option("--window", g_args.window,
-                     "The game window's size in pixels, WIDTHxHEIGHT (default 540x960)");
-    },
-    RunMousePath,
-}};
-
 }  // namespace
+
+app::Command app::MousePathCommand() {
+  return {
+      "mouse-path",
+      "Print the window mouse path that plays a level's solution",
+      [](CLI::App& cmd) {
+        cmd.add_option("--level", g_args.level, "Stored level number to play (default 1)")
+            ->check(CLI::Range(1, 1000000));
+        cmd.add_option("--window", g_args.window,
+                       "The game window's size in pixels, WIDTHxHEIGHT (default 540x960)");
+      },
+      RunMousePath,
+  };
+}

@@ -101,20 +101,22 @@ int RunPlay() {
   return 0;
 }
 
-app::Registrar reg{{
-    "",
-    "Play the game in a window",
-    [](CLI::App& cmd) {
-      cmd.add_flag("--fps", g_args.fps, "Show the frame-time overlay");
-      cmd.add_option("--record", g_args.record,
-                     "Write the session's pointer events and clicks as a `windlass sim` script");
-      cmd.add_option("--prefs", g_args.prefs,
-                     "Preference store file (default: prefs.db in the user's data folder)");
-      cmd.add_option("--size", g_args.size, "Window size, WIDTHxHEIGHT (default 540x960)");
-      cmd.add_option("--frames", g_args.quitAfter, "Quit after this many frames (checks, timing)")
-          ->check(CLI::NonNegativeNumber);
-    },
-    RunPlay,
-}};
-
 }  // namespace
+
+app::Command app::PlayCommand() {
+  return {
+      "",
+      "Play the game in a window",
+      [](CLI::App& cmd) {
+        cmd.add_flag("--fps", g_args.fps, "Show the frame-time overlay");
+        cmd.add_option("--record", g_args.record,
+                       "Write the session's pointer events and clicks as a `windlass sim` script");
+        cmd.add_option("--prefs", g_args.prefs,
+                       "Preference store file (default: prefs.db in the user's data folder)");
+        cmd.add_option("--size", g_args.size, "Window size, WIDTHxHEIGHT (default 540x960)");
+        cmd.add_option("--frames", g_args.quitAfter, "Quit after this many frames (checks, timing)")
+            ->check(CLI::NonNegativeNumber);
+      },
+      RunPlay,
+  };
+}

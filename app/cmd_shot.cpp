@@ -68,26 +68,29 @@ int RunShot() {
   return 0;
 }
 
-app::Registrar reg{{
-    "shot",
-    "Render the game offscreen after an optional simulator script and write a PNG",
-    [](CLI::App& cmd) {
-      auto* level = cmd.add_option("--level", g_args.level, "Level to open (stored LevelNum)")
-                        ->check(CLI::PositiveNumber);
-      cmd.add_option("--board", g_args.board, "Board file played in place of the catalogue's")
-          ->excludes(level);
-      cmd.add_option("--script", g_args.script, "Simulator script run before the picture");
-      cmd.add_option("--prefs", g_args.prefs, "Preference store file (default: fresh, in memory)");
-      cmd.add_option("--out", g_args.out, "PNG file to write");
-      cmd.add_option("--size", g_args.size, "Picture size, WIDTHxHEIGHT (default 1080x1920)");
-      cmd.add_option("--frames", g_args.frames, "Frames stepped and drawn after the script")
-          ->check(CLI::NonNegativeNumber);
-      cmd.add_flag("--timing", g_args.timing,
-                   "Print the average frame time of those frames, update and drawing apart");
-      cmd.add_flag("--move-ropes", g_args.moveRopes,
-                   "During those frames every rope's knob circles, so every tube is rebuilt");
-    },
-    RunShot,
-}};
-
 }  // namespace
+
+app::Command app::ShotCommand() {
+  return {
+      "shot",
+      "Render the game offscreen after an optional simulator script and write a PNG",
+      [](CLI::App& cmd) {
+        auto* level = cmd.add_option("--level", g_args.level, "Level to open (stored LevelNum)")
+                          ->check(CLI::PositiveNumber);
+        cmd.add_option("--board", g_args.board, "Board file played in place of the catalogue's")
+            ->excludes(level);
+        cmd.add_option("--script", g_args.script, "Simulator script run before the picture");
+        cmd.add_option("--prefs", g_args.prefs,
+                       "Preference store file (default: fresh, in memory)");
+        cmd.add_option("--out", g_args.out, "PNG file to write");
+        cmd.add_option("--size", g_args.size, "Picture size, WIDTHxHEIGHT (default 1080x1920)");
+        cmd.add_option("--frames", g_args.frames, "Frames stepped and drawn after the script")
+            ->check(CLI::NonNegativeNumber);
+        cmd.add_flag("--timing", g_args.timing,
+                     "Print the average frame time of those frames, update and drawing apart");
+        cmd.add_flag("--move-ropes", g_args.moveRopes,
+                     "During those frames every rope's knob circles, so every tube is rebuilt");
+      },
+      RunShot,
+  };
+}

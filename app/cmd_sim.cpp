@@ -32,18 +32,21 @@ int RunSim() {
   return status;
 }
 
-app::Registrar reg{{
-    "sim",
-    "Run the game headless from a script, printing JSON dumps",
-    [](CLI::App& cmd) {
-      cmd.add_option("script", g_args.script, "Script file (JSON)")->required();
-      cmd.add_option("--prefs", g_args.prefs, "Preference store file (default: fresh, in memory)");
-      cmd.add_option("--analytics", g_args.analytics,
-                     "Analytics events file, one JSON object a line (default: none)");
-      cmd.add_option("--remote", g_args.remote,
-                     "Remote settings file, used when the script has no \"remote\"");
-    },
-    RunSim,
-}};
-
 }  // namespace
+
+app::Command app::SimCommand() {
+  return {
+      "sim",
+      "Run the game headless from a script, printing JSON dumps",
+      [](CLI::App& cmd) {
+        cmd.add_option("script", g_args.script, "Script file (JSON)")->required();
+        cmd.add_option("--prefs", g_args.prefs,
+                       "Preference store file (default: fresh, in memory)");
+        cmd.add_option("--analytics", g_args.analytics,
+                       "Analytics events file, one JSON object a line (default: none)");
+        cmd.add_option("--remote", g_args.remote,
+                       "Remote settings file, used when the script has no \"remote\"");
+      },
+      RunSim,
+  };
+}

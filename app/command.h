@@ -2,9 +2,10 @@
 #include <CLI/CLI.hpp>
 #include <functional>
 #include <string>
+#include <vector>
 
-// Subcommands of the windlass executable register themselves from their own files, so
-// each tool (sim, shot, levels, play) lives in one place.
+// Subcommands of the windlass executable: each tool (sim, shot, levels, play) lives in its own
+// cmd_*.cpp, which gives its Command; main.cpp lists them.
 namespace app {
 
 struct Command {
@@ -16,11 +17,15 @@ struct Command {
   std::function<int()> run;
 };
 
-// Call at namespace scope in a command's file: `static app::Registrar reg{{...}};`
-struct Registrar {
-  explicit Registrar(Command c);
-};
+Command LevelsCommand();
+Command SimCommand();
+Command SoakCommand();
+// The commands that draw, built with the desktop front end only.
+Command MousePathCommand();
+Command PlayCommand();  // the default, with no subcommand
+Command ShotCommand();
 
-const std::vector<Command>& Commands();
+// Every command of this build, in the order --help lists them.
+std::vector<Command> Commands();
 
 }  // namespace app

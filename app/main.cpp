@@ -6,18 +6,13 @@
 
 namespace app {
 
-namespace {
-std::vector<Command>& Registry() {
-  static std::vector<Command> commands;
-  return commands;
-}
-}  // namespace
-
-Registrar::Registrar(Command c) {
-  Registry().push_back(std::move(c));
-}
-const std::vector<Command>& Commands() {
-  return Registry();
+std::vector<Command> Commands() {
+#ifdef WINDLASS_HAS_FRONTEND
+  return {LevelsCommand(), MousePathCommand(), PlayCommand(),
+          ShotCommand(),   SimCommand(),       SoakCommand()};
+#else
+  return {LevelsCommand(), SimCommand(), SoakCommand()};
+#endif
 }
 
 }  // namespace app
@@ -28,7 +23,8 @@ int main(int argc, char** argv) {
   const app::Command* chosen = nullptr;
   const app::Command* fallback = nullptr;
   std::vector<std::pair<CLI::App*, const app::Command*>> subs;
-  for (const auto& c : app::Commands()) {
+  const std::vector<app::Command> commands = app::Commands();
+  for (const auto& c : commands) {
     if (c.name.empty()) {
       fallback = &c;
       if (c.setup) c.setup(cli);

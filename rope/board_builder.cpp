@@ -13,7 +13,6 @@
 #include "engine/gfx/primitives.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/sprite_renderer.h"
-#include "engine/log/log.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics3d.h"
 #include "engine/resources/resources.h"
@@ -328,18 +327,6 @@ engine::PrefabRef LoadStagePrefab(const std::string& path, std::string* fault) {
     return nullptr;
   }
   return BuildPrefab(*data);
-}
-
-void RegisterStageLoader() {
-  engine::Resources::Register<engine::Prefab>("Stage/", [](const std::string& path) {
-    std::string fault;
-    auto prefab = LoadStagePrefab(path, &fault);
-    if (!prefab) {
-      engine::Log::Error(fault);
-      return std::shared_ptr<engine::Prefab>();
-    }
-    return std::const_pointer_cast<engine::Prefab>(prefab);
-  });
 }
 
 }  // namespace board

@@ -5,8 +5,8 @@
 #include "engine/core/prefab.h"
 #include "rope/board_data.h"
 
-// Turns a checked board into a template of scene objects, and serves "Stage/NN" templates
-// from assets/Stage/NN.json through the resources module.
+// Turns a checked board into a template of scene objects, and reads "Stage/NN" templates from
+// assets/Stage/NN.json (served through the resources module by RegisterRope()).
 namespace board {
 
 // How much larger a pin's physical circle is than the circle ropes wind around, so that the
@@ -24,9 +24,5 @@ engine::PrefabRef BuildPrefab(const BoardData& data);
 // The template for a resource path such as "Stage/07" from "<assets>/Stage/07.json"; null
 // with `fault` set ("Stage/07.json: /holes/0/color: ...") when the file is missing or bad.
 engine::PrefabRef LoadStagePrefab(const std::string& path, std::string* fault);
-
-// Registers LoadStagePrefab for the "Stage/" prefix; a refused file is logged as an error.
-// Safe to call more than once.
-void RegisterStageLoader();
 
 }  // namespace board

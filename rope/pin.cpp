@@ -10,7 +10,6 @@
 #include "engine/physics/collider2d.h"
 #include "engine/resources/resources.h"
 #include "engine/tween/shortcuts.h"
-#include "render/rope_end.h"
 #include "rope/game_seam.h"
 #include "rope/rope3d.h"
 #include "rope/stage.h"
@@ -103,15 +102,3 @@ void Pin::Pulse() {
   });
   engine::DoFade(Circle.get(), CircleEndAplha, CircleAnimDura);
 }
-
-namespace {
-// The flat ribbon below this layer finds the pins it wraps through this lookup: the Pin on a
-// wall collider's parent, with its Radius.
-const bool g_ribbonPins = (
-    RopeEnd::FindPin = [](engine::GameObject* parent, float& radius) -> engine::Component* {
-      Pin* pin = parent ? parent->GetComponent<Pin>() : nullptr;
-      if (pin) radius = pin->Radius();
-      return pin;
-    },
-    true);
-}  // namespace

@@ -8,12 +8,10 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/gfx/line_renderer.h"
-#include "engine/gfx/loaders.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/renderer.h"
 #include "engine/physics/collider2d.h"
 #include "render/pipe_mesh_generator.h"
-#include "rope/board_builder.h"
 #include "rope/game_seam.h"
 #include "rope/obstacle.h"
 #include "rope/pin.h"
@@ -477,9 +475,3 @@ void Rope3D::OnEnterSocket(Vec3 worldPos) {
   }
   rope_seam::LevelWon();
 }
-
-namespace {
-// Boards come from assets/Stage/ whenever ropes are part of the program, and pins load
-// their emission materials through the gfx loaders.
-const bool g_stageLoader = (engine::RegisterGfxLoaders(), board::RegisterStageLoader(), true);
-}  // namespace

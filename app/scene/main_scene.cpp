@@ -31,7 +31,7 @@
 #include "fx/camera_shake.h"
 #include "fx/vibrator.h"
 #include "game/register.h"
-#include "rope/board_builder.h"
+#include "rope/register.h"
 #include "ui/level_one_guide.h"
 #include "ui/screens/fail_screen.h"
 #include "ui/screens/game_screen.h"
@@ -140,9 +140,10 @@ UIManager* BuildUi(const SceneDesign& d) {
 
 MainScene BuildMainScene(const MainSceneOptions& options) {
   const SceneDesign& d = options.design;
-  // Resource loaders for materials, sprites and boards (registering again replaces them).
+  // Each layer's registration: loaders for materials, sprites and boards, the ribbon's pins,
+  // and the controller plugged into the layers below it.
   engine::RegisterGfxLoaders();
-  board::RegisterStageLoader();
+  RegisterRope();
   RegisterGame();
   MainScene scene;
   scene.camera = BuildCamera(d);

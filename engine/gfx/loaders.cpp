@@ -101,9 +101,4 @@ void RegisterGfxLoaders() {
   Resources::Register<Sprite>("", LoadSpriteAsset);
 }
 
-namespace {
-// Registered as soon as this file is part of the program (renderer.cpp pulls it in).
-const bool g_registered = (RegisterGfxLoaders(), true);
-}  // namespace
-
 }  // namespace engine

@@ -23,8 +23,9 @@ MaterialRef ParseMaterial(std::string_view json, const std::string& fallbackName
 MaterialRef LoadMaterialAsset(const std::string& path);
 SpriteRef LoadSpriteAsset(const std::string& path);
 
-// Registers both loaders with Resources for every path. Done automatically when the gfx
-// renderers are linked in; calling it again is harmless.
+// Registers both loaders with Resources for every path: the engine's one registration,
+// called where the scene is built and by test fixtures that load by path. Calling it again
+// replaces them with the same.
 void RegisterGfxLoaders();
 
 }  // namespace engine

@@ -2,15 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/gfx/loaders.h"
-
 namespace engine {
-
-namespace {
-// Any program that draws links this file; naming the loaders here links them too, so
-// materials and sprites load by path wherever something is drawn.
-[[maybe_unused]] void (*const g_loaders)() = &RegisterGfxLoaders;
-}  // namespace
 
 Renderer::~Renderer() = default;
 

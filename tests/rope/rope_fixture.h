@@ -10,9 +10,11 @@
 #include "engine/core/prefab.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/gfx/loaders.h"
 #include "rope/board_builder.h"
 #include "rope/board_data.h"
 #include "rope/pin.h"
+#include "rope/register.h"
 #include "rope/rope3d.h"
 #include "rope/stage.h"
 
@@ -35,6 +37,9 @@ struct BoardWorld {
   Stage* stage = nullptr;
 
   explicit BoardWorld(const std::string& json) {
+    // Pins load their emission materials by path; the ribbon finds pins through the rope layer.
+    engine::RegisterGfxLoaders();
+    RegisterRope();
     std::string error;
     auto data = board::ParseBoard(json, "test.json", &error);
     if (!data) {

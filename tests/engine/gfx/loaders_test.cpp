@@ -56,6 +56,7 @@ class AssetLoading : public ::testing::Test {
     fs::create_directories(root_ / "Skin");
     if (const char* old = std::getenv("WINDLASS_ASSETS")) old_ = old;
     ::setenv("WINDLASS_ASSETS", root_.c_str(), 1);
+    RegisterGfxLoaders();
   }
   void TearDown() override {
     if (old_.empty())
