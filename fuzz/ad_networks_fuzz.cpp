@@ -8,8 +8,8 @@
 #include <string>
 
 #include "ads/sdk/ad_behaviour.h"
-#include "memfile.h"
-#include "quiet_log.h"
+#include "fuzz/memfile.h"
+#include "fuzz/quiet_log.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "analytics/build_settings.h"
 #include "analytics/sdk/game_analytics.h"
 #include "engine/core/world.h"
-#include "quiet_log.h"
+#include "fuzz/quiet_log.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "analytics/ga_wrapper.h"
 #include "analytics/sdk/game_analytics.h"
 #include "engine/core/world.h"
-#include "memfile.h"
-#include "quiet_log.h"
+#include "fuzz/memfile.h"
+#include "fuzz/quiet_log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::QuietLog();

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/resources/resources.h"
-#include "quiet_log.h"
+#include "fuzz/quiet_log.h"
 #include "ui/skin_info.h"
 
 namespace {

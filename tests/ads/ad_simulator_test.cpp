@@ -1,12 +1,12 @@
 #include "ads/admob.h"
 #include "ads/sdk/ui_ad_presenter.h"
-#include "ads_fixture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "tests/ads/ads_fixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "ads_fixture.h"
-#include "support/log_capture.h"
+#include "tests/ads/ads_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 

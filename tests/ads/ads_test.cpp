@@ -3,8 +3,8 @@
 #include "ads/admob.h"
 #include "ads/fb_ad.h"
 #include "ads/unity_ad.h"
-#include "ads_fixture.h"
-#include "support/log_capture.h"
+#include "tests/ads/ads_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 

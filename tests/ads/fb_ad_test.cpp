@@ -1,6 +1,6 @@
 #include "ads/fb_ad.h"
-#include "ads_fixture.h"
-#include "support/log_capture.h"
+#include "tests/ads/ads_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 

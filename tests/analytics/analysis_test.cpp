@@ -5,7 +5,7 @@
 #include "analytics/sdk/facebook_sdk.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "support/log_capture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 

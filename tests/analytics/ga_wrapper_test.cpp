@@ -13,7 +13,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
-#include "support/log_capture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 

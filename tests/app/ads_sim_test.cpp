@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "sim_process.h"
+#include "tests/app/sim_process.h"
 
 // Banners, remote settings and analytics as a player's run shows them in `windlass sim`.
 namespace {

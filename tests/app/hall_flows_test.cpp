@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "sim_process.h"
+#include "tests/app/sim_process.h"
 
 // The flows around the hall and the skin offer, played in `windlass sim` from the scripts
 // in hall/: the skin reward taken and declined, the level-one guide, the pause popup, the

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "sim_child.h"
+#include "tests/app/sim_child.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "sim_process.h"
+#include "tests/app/sim_process.h"
 
 // The flows around the puzzle, played in `windlass sim` from the scripts in flows/: win and
 // next level with the interstitial, restart, skip by video, fail with revive or decline.

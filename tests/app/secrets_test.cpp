@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "sim_child.h"
+#include "tests/app/sim_child.h"
 
 namespace {
 

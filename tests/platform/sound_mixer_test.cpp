@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "support/log_capture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/gfx/mesh_filter.h"
 #include "engine/physics/collider2d.h"
 #include "render/rope_end.h"
-#include "support/log_capture.h"
+#include "tests/support/log_capture.h"
 
 using engine::Vec2;
 using engine::Vec3;

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "support/log_capture.h"
+#include "tests/support/log_capture.h"
 
 using engine::Vec2;
 using engine::Vec3;

@@ -10,7 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/gfx/mesh_filter.h"
 #include "engine/gfx/renderer.h"
-#include "support/log_capture.h"
+#include "tests/support/log_capture.h"
 
 using engine::Vec3;
 

@@ -5,7 +5,7 @@
 #include "engine/core/layers.h"
 #include "engine/physics/physics2d.h"
 #include "rope/obstacle.h"
-#include "rope_fixture.h"
+#include "tests/rope/rope_fixture.h"
 
 using engine::Color;
 using engine::Vec2;

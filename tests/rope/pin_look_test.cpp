@@ -9,7 +9,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/resources/resources.h"
-#include "rope_fixture.h"
+#include "tests/rope/rope_fixture.h"
 
 using engine::Color;
 using rope_testing::BoardWorld;

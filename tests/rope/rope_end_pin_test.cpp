@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "render/rope_end.h"
-#include "rope_fixture.h"
+#include "tests/rope/rope_fixture.h"
 
 using engine::Vec2;
 using engine::Vec3;

@@ -6,7 +6,7 @@
 #include "engine/gfx/line_renderer.h"
 #include "engine/physics/collider2d.h"
 #include "render/pipe_mesh_generator.h"
-#include "rope_fixture.h"
+#include "tests/rope/rope_fixture.h"
 
 using engine::Vec2;
 using engine::Vec3;

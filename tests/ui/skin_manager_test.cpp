@@ -12,7 +12,7 @@
 #include "engine/resources/resources.h"
 #include "framework/random_tools.h"
 #include "game/singleton.h"
-#include "support/log_capture.h"
+#include "tests/support/log_capture.h"
 
 using GGame::Singleton;
 

@@ -9,7 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/gfx/mesh_filter.h"
 #include "engine/gfx/renderer.h"
-#include "tests/game/play_fixture.h"
+#include "tests/app/scene/play_fixture.h"
 
 namespace {
 

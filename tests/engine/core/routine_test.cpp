@@ -6,7 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "support/log_capture.h"
+#include "tests/support/log_capture.h"
 
 using namespace engine;
 

@@ -7,7 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/gfx/loaders.h"
 #include "engine/resources/resources.h"
-#include "support/log_capture.h"
+#include "tests/support/log_capture.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #pragma GCC diagnostic push

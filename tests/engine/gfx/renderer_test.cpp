@@ -6,7 +6,7 @@
 #include "engine/gfx/mesh_filter.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/sprite_renderer.h"
-#include "support/log_capture.h"
+#include "tests/support/log_capture.h"
 
 using namespace engine;
 

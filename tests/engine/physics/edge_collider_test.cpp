@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "physics2d_support.h"
+#include "tests/engine/physics/physics2d_support.h"
 
 // Counts heap allocations made through operator new while `g_counting` is set.
 namespace {

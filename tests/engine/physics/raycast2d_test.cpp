@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "physics2d_support.h"
+#include "tests/engine/physics/physics2d_support.h"
 
 using namespace engine;
 using namespace physics_test;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/physics2d_world.h"
-#include "physics2d_support.h"
+#include "tests/engine/physics/physics2d_support.h"
 
 using namespace engine;
 using namespace physics_test;

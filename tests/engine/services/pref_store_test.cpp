@@ -9,8 +9,8 @@
 #include <fstream>
 
 #include "engine/core/world.h"
-#include "support/log_capture.h"
-#include "temp_dir.h"
+#include "tests/engine/services/temp_dir.h"
+#include "tests/support/log_capture.h"
 
 using namespace engine;
 using services_test::TempDir;

@@ -6,8 +6,8 @@
 
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
-#include "support/log_capture.h"
-#include "temp_dir.h"
+#include "tests/engine/services/temp_dir.h"
+#include "tests/support/log_capture.h"
 
 using namespace engine;
 using services_test::TempDir;

@@ -7,7 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/clip_player.h"
-#include "support/log_capture.h"
+#include "tests/support/log_capture.h"
 
 using namespace engine;
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "tests/game/play_fixture.h"
+#include "tests/app/scene/play_fixture.h"
 #include "ui/screens/fail_screen.h"
 #include "ui/screens/game_screen.h"
 #include "ui/screens/guide_screen.h"

@@ -3,19 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
 #include <string>
 #include <vector>
 
 #include "engine/log/log.h"
 #include "framework/event_name.h"
 #include "game/singleton.h"
-#include "support/log_capture.h"
+#include "tests/support/log_capture.h"
 
 using GGame::AEvent;
 using GGame::EventManager;
 using GGame::EventMethods;
 
+// The framework's event bus, here because only the registry's holder (GGame::Singleton, in
+// game/) can build it.
 namespace {
 
 std::vector<std::string>* g_calls = nullptr;

@@ -10,7 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "framework/animation_event.h"
-#include "tests/game/play_fixture.h"
+#include "tests/app/scene/play_fixture.h"
 #include "ui/screens/main_screen.h"
 #include "ui/screens/paused_screen.h"
 #include "ui/screens/setting_menu.h"

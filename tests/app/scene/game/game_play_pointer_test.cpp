@@ -8,7 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/pointer_events.h"
 #include "rope/rope3d.h"
-#include "tests/game/play_fixture.h"
+#include "tests/app/scene/play_fixture.h"
 
 namespace {
 

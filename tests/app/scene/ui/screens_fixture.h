@@ -13,7 +13,7 @@
 #include "analytics/sdk/game_analytics.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "tests/game/play_fixture.h"
+#include "tests/app/scene/play_fixture.h"
 #include "ui/screens/game_screen.h"
 #include "ui/ui_manager.h"
 

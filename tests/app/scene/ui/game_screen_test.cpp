@@ -11,7 +11,7 @@
 #include "engine/ui/text.h"
 #include "game/game.h"
 #include "game/user.h"
-#include "screens_fixture.h"
+#include "tests/app/scene/ui/screens_fixture.h"
 #include "tests/support/log_capture.h"
 #include "ui/widgets/progress_ui.h"
 

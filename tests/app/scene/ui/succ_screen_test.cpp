@@ -8,7 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/game.h"
 #include "game/user.h"
-#include "screens_fixture.h"
+#include "tests/app/scene/ui/screens_fixture.h"
 #include "ui/screens/fail_screen.h"
 #include "ui/screens/succ_screen.h"
 #include "ui/skin_info.h"

@@ -7,7 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "screens_fixture.h"
+#include "tests/app/scene/ui/screens_fixture.h"
 #include "tests/support/log_capture.h"
 #include "ui/screens/fail_screen.h"
 #include "ui/widgets/progress_ui.h"

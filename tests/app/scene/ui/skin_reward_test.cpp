@@ -12,7 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "tests/game/play_fixture.h"
+#include "tests/app/scene/play_fixture.h"
 #include "ui/screens/succ_screen.h"
 #include "ui/skin_manager.h"
 #include "ui/skin_offer.h"
