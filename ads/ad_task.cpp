@@ -67,8 +67,8 @@ void AdTask::OnFinished(bool isReqSucc, bool isRewarded) {
   // The adapter may keep this task as its last one; a finished task need not keep the
   // adapter (the pair would keep each other alive).
   Current.reset();
-  if (m_isFinished) return;
-  m_isFinished = true;
+  if (isFinished_) return;
+  isFinished_ = true;
   if (Ads* ads = Ads::Instance)
     ads->StartRoutine(AdTaskRoutines::CallbackCo(shared_from_this(), isReqSucc, isRewarded));
 }

@@ -20,7 +20,7 @@ class AdTask : public std::enable_shared_from_this<AdTask> {
   const List& AdList;  // the facade's own list, not a copy
   int CurrentAdIdx = -1;
 
-  bool IsFinished() const { return m_isFinished; }
+  bool IsFinished() const { return isFinished_; }
 
   // Hands the request to the next adapter, one frame later.
   void ReqNextAd();
@@ -30,5 +30,5 @@ class AdTask : public std::enable_shared_from_this<AdTask> {
  private:
   void OnFinished(bool isReqSucc, bool isRewarded);
   friend struct AdTaskRoutines;
-  bool m_isFinished = false;
+  bool isFinished_ = false;
 };

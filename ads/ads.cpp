@@ -41,7 +41,7 @@ std::vector<Ads::AdapterFactory> Ads::AdapterKinds() {
 
 void Ads::Awake() {
   if (Instance && Instance.get() != this) {
-    m_duplicate = true;
+    duplicate_ = true;
     world().Destroy(gameObject());
     return;
   }
@@ -57,7 +57,7 @@ void Ads::Awake() {
 }
 
 void Ads::OnDestroy() {
-  if (m_duplicate) return;
+  if (duplicate_) return;
   for (auto& ad : m_ads) ad->OnDestroy();
   // An adapter keeps its last task and a task its adapter: requests still open when the
   // facade goes must let go of their adapter, or both outlive it.

@@ -68,5 +68,5 @@ class Ads : public engine::Component {
   void Sort();
   void Start(::AdType type, std::vector<std::shared_ptr<AdBase>>& list, AdCallback callback,
              AdPlacement placement);
-  bool m_duplicate = false;
+  bool duplicate_ = false;
 };

@@ -7,7 +7,7 @@
 
 void BannerAd::Awake() {
   if (Instance && Instance.get() != this) {
-    m_duplicate = true;
+    duplicate_ = true;
     world().Destroy(gameObject());
     return;
   }
@@ -16,7 +16,7 @@ void BannerAd::Awake() {
 }
 
 void BannerAd::Start() {
-  if (m_duplicate) return;
+  if (duplicate_) return;
   if (GAWrapper::ShowAd()) Require();
 }
 

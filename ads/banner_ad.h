@@ -15,5 +15,5 @@ class BannerAd : public engine::Component {
  private:
   void Require();
   void Callback(bool succ, bool reward);
-  bool m_duplicate = false;
+  bool duplicate_ = false;
 };

@@ -95,14 +95,13 @@ void GAWrapper::Awake() {
   Instance = this;
   world().KeepAcrossScenes(gameObject());
   Sdk().Initialize();
-  m_remoteHandler = Sdk().OnRemoteConfigsUpdated(&GAWrapper::onCommandCenterUpdate);
+  remoteHandler_ = Sdk().OnRemoteConfigsUpdated(&GAWrapper::onCommandCenterUpdate);
   onCommandCenterUpdate();
   InitABTest();
 }
 
 void GAWrapper::OnDestroy() {
-  if (auto* ga = world().Find<sdk::GameAnalytics>())
-    ga->RemoveRemoteConfigsHandler(m_remoteHandler);
+  if (auto* ga = world().Find<sdk::GameAnalytics>()) ga->RemoveRemoteConfigsHandler(remoteHandler_);
 }
 
 void GAWrapper::onCommandCenterUpdate() {

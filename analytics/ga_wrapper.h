@@ -85,7 +85,7 @@ class GAWrapper : public engine::Component {
   static int GetRemoteInt(const std::string& key, int defaultValue);
   static void onCommandCenterUpdate();
   void InitABTest();
-  int m_remoteHandler = 0;
+  int remoteHandler_ = 0;
 };
 
 // Reads a whole 32-bit signed decimal integer: blanks around it and one leading sign allowed.

@@ -22,11 +22,11 @@ void PipeMeshGenerator::RenderPipe() {
   auto* filter = GetComponent<engine::MeshFilter>();
   if (!filter) filter = gameObject()->AddComponent<engine::MeshFilter>();
 
-  if (!m_mesh) m_mesh = std::make_shared<engine::Mesh>();
+  if (!mesh_) mesh_ = std::make_shared<engine::Mesh>();
   PipeSettings settings{pipeRadius, pipeSegments, flatShading, makeDoubleSided, colinearThreshold};
-  pipe_geometry::Build(points, settings, Nodes, *m_mesh, m_scratch);
+  pipe_geometry::Build(points, settings, Nodes, *mesh_, scratch_);
   // Whatever the filter showed before is let go; the tube keeps exactly one mesh.
-  if (filter->sharedMesh != m_mesh) filter->SetMesh(m_mesh);
+  if (filter->sharedMesh != mesh_) filter->SetMesh(mesh_);
 
   auto* renderer = GetComponent<engine::MeshRenderer>();
   if (!renderer) renderer = gameObject()->AddComponent<engine::MeshRenderer>();

@@ -26,14 +26,14 @@ class PipeMeshGenerator : public engine::Component {
   void RenderPipe();
 
   // The one mesh this tube shows; null before the first successful render.
-  const engine::MeshRef& pipeMesh() const { return m_mesh; }
+  const engine::MeshRef& pipeMesh() const { return mesh_; }
 
  protected:
   void Start() override;
 
  private:
-  engine::MeshRef m_mesh;
-  PipeScratch m_scratch;
+  engine::MeshRef mesh_;
+  PipeScratch scratch_;
 };
 
 // Demonstration: a tube through random points, drawn at start.

@@ -58,15 +58,15 @@ void Pin::ApplyLook(bool isNormal, bool isVaild) {
   if (isNormal) {
     SetColor(true);
     SetLight(false);
-    m_look = Look::Normal;
+    look_ = Look::Normal;
   } else if (isVaild) {
     SetColor(true);
     SetLight(true);
-    m_look = Look::Lit;
+    look_ = Look::Lit;
   } else {
     SetColor(false);
     SetLight(false);
-    m_look = Look::Invalid;
+    look_ = Look::Invalid;
   }
 }
 

@@ -40,7 +40,7 @@ class Pin : public engine::Component {
   void UnRoll(Rope3D* rope, bool valid);
 
   // What the pin shows now, for dumps and tests.
-  Look look() const { return m_look; }
+  Look look() const { return look_; }
   engine::Color PinColor() const { return m_pinColor; }
   engine::Color CurrentColor() const;  // of the body as it shows now
   const std::shared_ptr<engine::Material>& NormalMaterial() const { return m_normalMat; }
@@ -59,5 +59,5 @@ class Pin : public engine::Component {
   engine::Color m_pinColor;
   std::shared_ptr<engine::Material> m_normalMat;
   std::shared_ptr<engine::Material> m_lightMat;
-  Look m_look = Look::Normal;
+  Look look_ = Look::Normal;
 };

@@ -70,14 +70,14 @@ void Rope3D::Awake() {
   m_wallLayerMask = engine::Layers::GetMask({"Wall"});
   m_ObstacleLayerMask = engine::Layers::GetMask({"Obstacle"});
   m_ropeLayerMask = engine::Layers::GetMask({"Rope"});
-  m_wallLayer = engine::Layers::NameToLayer("Wall");
+  wallLayer_ = engine::Layers::NameToLayer("Wall");
   // Working lists keep their capacity for the rope's life.
   m_tmp.reserve(64);
   m_hits.reserve(kHitBufferSize);
-  m_probe.resize(kHitBufferSize);
-  m_path.reserve(64);
-  m_tubePoints.reserve(64);
-  m_colliderPoints.reserve(64);
+  probe_.resize(kHitBufferSize);
+  path_.reserve(64);
+  tubePoints_.reserve(64);
+  colliderPoints_.reserve(64);
   m_ObstacleHits.reserve(kHitBufferSize);
   m_Obstacles.reserve(8);
   CrossRopes.reserve(8);
@@ -124,7 +124,7 @@ void Rope3D::Move(Vec2 delta) {
     m_isChangeColorBySocket = false;
   }
   UpdateSocket();
-  m_isComplete = false;
+  isComplete_ = false;
 }
 
 // ---- winding ------------------------------------------------------------------------------
@@ -142,15 +142,15 @@ const std::vector<RaycastHit2D>& Rope3D::RaycastCheck() {
   // The probe keeps only hits on "Wall" out of every layer but "Ignore Raycast"; asking for
   // "Wall" alone gives the same hits in the same order, and the query skips everything else.
   const int mask = m_wallLayerMask & engine::Layers::kAllLayers;
-  int n = engine::Physics2D::RaycastNonAlloc(origin, dir, dist, m_probe, mask);
-  while (n == static_cast<int>(m_probe.size())) {  // full: there may be more, grow and ask again
-    m_probe.resize(m_probe.size() * 2);
-    n = engine::Physics2D::RaycastNonAlloc(origin, dir, dist, m_probe, mask);
+  int n = engine::Physics2D::RaycastNonAlloc(origin, dir, dist, probe_, mask);
+  while (n == static_cast<int>(probe_.size())) {  // full: there may be more, grow and ask again
+    probe_.resize(probe_.size() * 2);
+    n = engine::Physics2D::RaycastNonAlloc(origin, dir, dist, probe_, mask);
   }
   m_hits.clear();
   for (int i = 0; i < n; ++i)
-    if (m_probe[i].collider && m_probe[i].collider->gameObject()->layer() == m_wallLayer)
-      m_hits.push_back(m_probe[i]);
+    if (probe_[i].collider && probe_[i].collider->gameObject()->layer() == wallLayer_)
+      m_hits.push_back(probe_[i]);
   return m_hits;
 }
 
@@ -240,10 +240,10 @@ void Rope3D::HandOver(bool complete) {
   auto local = [](engine::Transform* t, Vec3 world) {
     return t ? t->InverseTransformPoint(world) : world;
   };
-  m_path.assign(m_tmp.begin(), m_tmp.end());
-  m_tubePoints.clear();
-  m_colliderPoints.clear();
-  if (Pipe && StartPos) m_tubePoints.push_back(local(tube, StartPos->position() + Vec3{0, 0, -1}));
+  path_.assign(m_tmp.begin(), m_tmp.end());
+  tubePoints_.clear();
+  colliderPoints_.clear();
+  if (Pipe && StartPos) tubePoints_.push_back(local(tube, StartPos->position() + Vec3{0, 0, -1}));
   for (Vec3& p : m_tmp) {
     Vec3 world = p;
     if (Line) {
@@ -253,21 +253,21 @@ void Rope3D::HandOver(bool complete) {
     if (Pipe) {
       Vec3 t = local(tube, world);
       t.z = 0;
-      m_tubePoints.push_back(t);
+      tubePoints_.push_back(t);
     }
-    m_colliderPoints.push_back(local(edge, world).xy());
+    colliderPoints_.push_back(local(edge, world).xy());
   }
   if (Line) {
     Line->SetPositions(m_tmp);
     if (Line->gameObject()->activeSelf()) Line->gameObject()->SetActive(false);
   }
   if (complete && Pipe)
-    m_tubePoints.push_back(local(tube, transform()->position() + Vec3{0, 0, -1}));
+    tubePoints_.push_back(local(tube, transform()->position() + Vec3{0, 0, -1}));
   if (Pipe) {
-    Pipe->points.assign(m_tubePoints.begin(), m_tubePoints.end());
+    Pipe->points.assign(tubePoints_.begin(), tubePoints_.end());
     Pipe->RenderPipe();
   }
-  if (RopeCollider2D) RopeCollider2D->SetPoints(m_colliderPoints);
+  if (RopeCollider2D) RopeCollider2D->SetPoints(colliderPoints_);
 }
 
 void Rope3D::UpdateVisual(Vec2 worldPos, bool complete) {
@@ -312,35 +312,35 @@ void Rope3D::SetupColor() {
     hole = StartHole->Visual->sharedMaterial()->color;
   if (Knob) {
     auto base = Knob->sharedMaterial();
-    m_knobMat = base ? base->Copy() : std::make_shared<engine::Material>();
-    m_knobMat->color = hole;
-    Knob->SetMaterial(m_knobMat);
+    knobMat_ = base ? base->Copy() : std::make_shared<engine::Material>();
+    knobMat_->color = hole;
+    Knob->SetMaterial(knobMat_);
   }
   if (Pipe) {
-    m_pipeMat =
+    pipeMat_ =
         Pipe->pipeMaterial ? Pipe->pipeMaterial->Copy() : std::make_shared<engine::Material>();
-    m_pipeMat->color = hole;
-    Pipe->pipeMaterial = m_pipeMat;
+    pipeMat_->color = hole;
+    Pipe->pipeMaterial = pipeMat_;
   }
-  m_knobColor = m_knobMat ? m_knobMat->color : hole;
-  m_ropeColor = m_pipeMat ? m_pipeMat->color : hole;
+  m_knobColor = knobMat_ ? knobMat_->color : hole;
+  m_ropeColor = pipeMat_ ? pipeMat_->color : hole;
 }
 
 void Rope3D::SetRopeInvaildColor() {
-  if (m_pipeMat) m_pipeMat->color = RopeInvalid();
-  if (m_knobMat) m_knobMat->color = KnobInvalid();
+  if (pipeMat_) pipeMat_->color = RopeInvalid();
+  if (knobMat_) knobMat_->color = KnobInvalid();
 }
 
 void Rope3D::SetRopeNormalColor() {
-  if (m_pipeMat) m_pipeMat->color = m_ropeColor;
-  if (m_knobMat) m_knobMat->color = m_knobColor;
+  if (pipeMat_) pipeMat_->color = m_ropeColor;
+  if (knobMat_) knobMat_->color = m_knobColor;
 }
 
 Color Rope3D::RopeColor() const {
-  return m_pipeMat ? m_pipeMat->color : m_ropeColor;
+  return pipeMat_ ? pipeMat_->color : m_ropeColor;
 }
 Color Rope3D::KnobColor() const {
-  return m_knobMat ? m_knobMat->color : m_knobColor;
+  return knobMat_ ? knobMat_->color : m_knobColor;
 }
 
 void Rope3D::UpdateColor() {
@@ -465,7 +465,7 @@ void Rope3D::OnEnterSocket(Vec3 worldPos) {
     }
     UpdateVisual(transform()->position().xy(), complete && !hadObstacle);
   }
-  m_isComplete = complete;
+  isComplete_ = complete;
 
   Stage* stage = rope_seam::CurrentStage();
   if (!stage) return;

@@ -60,7 +60,7 @@ class Rope3D : public engine::Component {
   std::vector<PinRoll> PinRolls;                // windings from the hole toward the knob
   bool IsCrossOtherRope = false;
 
-  bool IsComplete() const { return m_isComplete; }
+  bool IsComplete() const { return isComplete_; }
   // Winds no pin of another hole (it need not wind all of its own yet).
   bool IsVaild() const;
   bool HasObstacle() const { return !m_Obstacles.empty(); }
@@ -80,7 +80,7 @@ class Rope3D : public engine::Component {
   // Read-only views for dumps and tools.
   // The path of the last rebuild in world space, as phase B left it (the line renderer's
   // copy in m_tmp is in its own space).
-  const std::vector<engine::Vec3>& Path() const { return m_path; }
+  const std::vector<engine::Vec3>& Path() const { return path_; }
   engine::Color RopeColor() const;  // current tube colour
   engine::Color KnobColor() const;  // current knob colour
   engine::Color NormalRopeColor() const { return m_ropeColor; }
@@ -117,19 +117,19 @@ class Rope3D : public engine::Component {
   int m_wallLayerMask = 0;
   int m_ObstacleLayerMask = 0;
   int m_ropeLayerMask = 0;
-  int m_wallLayer = -1;
+  int wallLayer_ = -1;
   std::vector<engine::Collider2D*> m_ObstacleHits;  // valid only during one check
   std::vector<engine::Ptr<Obstacle>> m_Obstacles;
   std::vector<engine::RaycastHit2D> m_hits;
-  std::vector<engine::RaycastHit2D> m_probe;  // raw probe buffer, grown only when full
-  std::vector<engine::Vec3> m_path;           // m_tmp before the hand-over, for dumps
-  std::vector<engine::Vec3> m_tubePoints;     // kept so a steady rebuild allocates nothing
-  std::vector<engine::Vec2> m_colliderPoints;
-  std::shared_ptr<engine::Material> m_knobMat;
-  std::shared_ptr<engine::Material> m_pipeMat;
+  std::vector<engine::RaycastHit2D> probe_;  // raw probe buffer, grown only when full
+  std::vector<engine::Vec3> path_;           // m_tmp before the hand-over, for dumps
+  std::vector<engine::Vec3> tubePoints_;     // kept so a steady rebuild allocates nothing
+  std::vector<engine::Vec2> colliderPoints_;
+  std::shared_ptr<engine::Material> knobMat_;
+  std::shared_ptr<engine::Material> pipeMat_;
   engine::Color m_ropeColor;
   engine::Color m_knobColor;
   engine::Vec3 m_lastKnobPos;
   bool m_isChangeColorBySocket = false;
-  bool m_isComplete = false;
+  bool isComplete_ = false;
 };
