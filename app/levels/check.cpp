@@ -34,7 +34,7 @@ std::vector<std::string> ShippedBoards() {
   return files;
 }
 
-BoardReport CheckBoard(const std::string& file) {
+BoardReport ReadBoard(const std::string& file) {
   BoardReport r;
   r.file = file;
   std::ifstream in(file, std::ios::binary);
@@ -46,10 +46,13 @@ BoardReport CheckBoard(const std::string& file) {
   text << in.rdbuf();
   std::string error;
   r.board = board::ParseBoard(text.str(), file, &error);
-  if (!r.board) {
-    r.faults.push_back(error);
-    return r;
-  }
+  if (!r.board) r.faults.push_back(error);
+  return r;
+}
+
+BoardReport CheckBoard(const std::string& file) {
+  BoardReport r = ReadBoard(file);
+  if (!r.board) return r;
   const board::BoardData& b = *r.board;
   if (b.holes.empty()) r.faults.push_back("the board has no hole");
   if (b.solution.empty()) r.faults.push_back("the board has no solution");

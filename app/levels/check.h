@@ -16,6 +16,8 @@ struct BoardReport {
   Played solved;                          // the solution's play, when it ran
 };
 
+// Reads the board in `file`: `board` set, or a fault why it is refused.
+BoardReport ReadBoard(const std::string& file);
 // Reads, checks and plays the board in `file`.
 BoardReport CheckBoard(const std::string& file);
 
