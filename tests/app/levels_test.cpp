@@ -182,4 +182,74 @@ TEST_P(LevelsFault, IsNamedAndFailsTheRun) {
 INSTANTIATE_TEST_SUITE_P(Boards, LevelsFault, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Writes `board` into a fresh folder as NAME.json and runs `levels ARGS` on it.
+Result OnBoard(const std::string& args, const std::string& name, const json& board) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("windlass-solve-" + std::to_string(::getpid()) + "-" + name);
+  fs::create_directories(dir);
+  std::ofstream(dir / (name + ".json")) << board.dump();
+  const Result r = Levels(args + " '" + (dir / (name + ".json")).string() + "'");
+  fs::remove_all(dir);
+  return r;
+}
+
+json Boards(const Result& r) {
+  const size_t at = r.out.find('{');
+  const json all = json::parse(r.out.substr(at == std::string::npos ? 0 : at), nullptr, false);
+  return all.is_discarded() ? json() : all["boards"];
+}
+
+// Pin a lies on the way from the hole to pin b, so every route that goes for b first catches a.
+TEST(LevelsSolve, PlaysEveryOrderAndWayRoundThePins) {
+  const json board = json::parse(R"({ "format": "windlass-board/1", "name": "Order",
+    "ground": {"min": [-3, -5.3], "max": [3, 5.3]},
+    "holes": [ { "id": "red", "color": "#E84A5F",
+                 "start": [0, -4.2], "knob": [1.0, -3.6], "socket": [0, 3.8],
+                 "pins": [ {"id": "a", "at": [0, -1.5]}, {"id": "b", "at": [0, 1.5]} ] } ],
+    "solution": [ {"hole": "red", "path": [[0.8, -1.5], [0, -0.7], [-0.8, 1.5], [0, 3.8]]} ] })");
+  const Result r = OnBoard("solve --json --jobs 2", "order", board);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const json boards = Boards(r);
+  ASSERT_EQ(boards.size(), 1u) << r.out;
+  const json& rope = boards[0]["ropes"][0];
+  ASSERT_EQ(rope["classes"], 8) << r.out;  // two orders, each pin either way round
+  int won = 0;
+  for (const json& c : rope["routes"]) {
+    SCOPED_TRACE(c.dump());
+    if (c["pins"][0] == "b") {
+      EXPECT_FALSE(c["won"].get<bool>());
+      EXPECT_NE(c["lost"].get<std::string>().find("pin a"), std::string::npos);
+    } else if (c["won"].get<bool>()) {
+      ++won;
+      EXPECT_GT(c["length"].get<double>(), 7.0);  // at least the way from knob to socket
+      EXPECT_GE(c["rope"].size(), 4u);            // hole, two pins, knob
+    }
+  }
+  EXPECT_GT(won, 0);
+  EXPECT_EQ(boards[0]["winning"], won);
+  EXPECT_EQ(boards[0]["clean"], won);  // one rope: every winning class is a clean combination
+  EXPECT_TRUE(boards[0]["shortestPlayed"].get<bool>()) << r.out;
+}
+
+// Holes in the two lower corners, sockets in the opposite upper ones: whatever way round its pin
+// each rope goes, the two cross.
+TEST(LevelsSolve, RopesThatMustCrossHaveNoCleanCombination) {
+  const json board = json::parse(R"({ "format": "windlass-board/1", "name": "Cross",
+    "ground": {"min": [-3, -5.3], "max": [3, 5.3]},
+    "holes": [ { "id": "red", "color": "#E84A5F",
+                 "start": [-2.55, -4.85], "knob": [-1.9, -4.2], "socket": [2.3, 3.9],
+                 "pins": [ {"id": "r1", "at": [-1.2, 0]} ] },
+               { "id": "blue", "color": "#4582ED",
+                 "start": [2.55, -4.85], "knob": [1.9, -4.2], "socket": [-2.3, 3.9],
+                 "pins": [ {"id": "b1", "at": [1.2, 0]} ] } ],
+    "solution": [ {"hole": "red", "path": [[-0.5, 0], [2.3, 3.9]]},
+                  {"hole": "blue", "path": [[0.5, 0], [-2.3, 3.9]]} ] })");
+  const Result solved = OnBoard("solve --json --jobs 2", "cross", board);
+  ASSERT_EQ(solved.status, 0) << solved.out;
+  const json boards = Boards(solved);
+  ASSERT_EQ(boards.size(), 1u) << solved.out;
+  EXPECT_GT(boards[0]["combinations"].get<double>(), 0) << solved.out;
+  EXPECT_EQ(boards[0]["clean"].get<double>(), 0) << solved.out;
+}
+
 }  // namespace
