@@ -259,8 +259,8 @@ void BuildHole(const HoleDef& def, Transform* parent, ::Stage* stage) {
   knob->AddComponent<engine::CircleCollider2D>()->radius = def.knobRadius;
   auto* rope = knob->AddComponent<Rope3D>();
   GameObject* knobVisual = Child("Knob", knob->transform());
-  rope->Knob = AddVisual(knobVisual, prim::Cylinder(def.knobRadius, 0.35f),
-                         NewMaterial("Knob", def.knobColor.value_or(def.color)));
+  rope->Knob =
+      AddVisual(knobVisual, prim::Cylinder(def.knobRadius, 0.35f), NewMaterial("Knob", def.color));
   rope->StartHole = hole;
   rope->StartPos = startPos->transform();
   rope->MovePoint = movePoint->transform();

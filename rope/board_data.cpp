@@ -217,7 +217,6 @@ BoardData Read(const Json& root) {
     if (h.Has("moveSpeed")) d.moveSpeed = h.Key("moveSpeed").Number(0.1f, 100);
     if (h.Has("knobRadius")) d.knobRadius = h.Key("knobRadius").Number(0.05f, 2);
     if (h.Has("tubeRadius")) d.tubeRadius = h.Key("tubeRadius").Number(0.01f, 1);
-    if (h.Has("knobColor")) d.knobColor = h.Key("knobColor").Colour();
     b.holes.push_back(std::move(d));
   }
 

@@ -55,7 +55,6 @@ struct HoleDef {
   float moveSpeed = 14.0f;  // knob speed toward the finger, units per second
   float knobRadius = 0.3f;
   float tubeRadius = 0.1f;
-  std::optional<engine::Color> knobColor;  // defaults to the hole colour
 };
 
 struct SolutionStep {
