@@ -214,7 +214,8 @@ RopeSocket* BuildSocket(const HoleDef& def, Transform* parent) {
   return socket;
 }
 
-void BuildHole(const HoleDef& def, Transform* parent, ::Stage* stage) {
+void BuildHole(const HoleDef& def, Vec2 groundMin, Vec2 groundMax, Transform* parent,
+               ::Stage* stage) {
   GameObject* o = Child("Hole " + def.id, parent);
   auto* hole = o->AddComponent<RopeHole>();
   Transform* t = o->transform();
@@ -269,6 +270,13 @@ void BuildHole(const HoleDef& def, Transform* parent, ::Stage* stage) {
   rope->Line = lr;
   rope->InitOffset = def.initOffset;
   rope->MoveSpeed = def.moveSpeed;
+  // The whole knob stays on the board's ground (a ground narrower than the knob keeps it on
+  // the middle line).
+  const Vec2 inset{def.knobRadius, def.knobRadius};
+  const Vec2 lo = groundMin + inset, hi = groundMax - inset;
+  const Vec2 mid = (groundMin + groundMax) * 0.5f;
+  rope->KnobAreaMin = {std::min(lo.x, mid.x), std::min(lo.y, mid.y)};
+  rope->KnobAreaMax = {std::max(hi.x, mid.x), std::max(hi.y, mid.y)};
   hole->Rope = rope;
   stage->Holes.emplace_back(hole);
 }
@@ -302,7 +310,7 @@ GameObject* Build(const BoardData& data) {
   for (const auto& ob : data.obstacles) BuildObstacle(ob, obstacles->transform());
   GameObject* pins = Child("Pins", t);
   for (const auto& p : data.pins) BuildPin(p, kForeignPinColor, 0.1f, pins->transform());
-  for (const auto& h : data.holes) BuildHole(h, t, stage);
+  for (const auto& h : data.holes) BuildHole(h, data.groundMin, data.groundMax, t, stage);
   return root;
 }
 

@@ -82,10 +82,13 @@ void Rope3D::Awake() {
   m_Obstacles.reserve(8);
   CrossRopes.reserve(8);
   PinRolls.reserve(16);
+  trail_.reserve(16);
 
   transform()->SetPosition(transform()->position() + Vec3{InitOffset.x, InitOffset.y, 0});
   Vec3 knob = transform()->position();
   if (MovePoint) MovePoint->SetPosition(knob);
+  placedTarget_ = knob;
+  finger_ = knob.xy();
   m_lastKnobPos = knob;
   SetupColor();
 }
@@ -97,28 +100,139 @@ void Rope3D::Start() {
 
 void Rope3D::Update() {
   if (MovePoint) {
-    float step = MoveSpeed * world().time().deltaTime;
-    transform()->SetPosition(
-        Vec3::MoveTowards(transform()->position(), MovePoint->position(), step));
+    // Other code may place the target itself (a tool circling knobs); the knob then heads
+    // straight for it at its own speed.
+    if (MovePoint->position() != placedTarget_) {
+      trail_.clear();
+      chaseSpeed_ = 0;
+      placedTarget_ = MovePoint->position();
+    }
+    FollowTrail(std::max(MoveSpeed, chaseSpeed_) * world().time().deltaTime);
   }
   UpdateVisual(transform()->position().xy(), false);
   m_lastKnobPos = transform()->position();
 }
 
+// Moves the knob `distance` along its route (the trail's corners, then MovePoint), landing
+// exactly on each corner it reaches. Every kWindStep of the way the pin probe runs, so the
+// last run winds every pin it sweeps over even when the knob covers a lot in one frame; the
+// frame's own rebuild probes the final place.
+void Rope3D::FollowTrail(float distance) {
+  Vec3 pos = transform()->position();
+  size_t reached = 0;
+  bool pending = false;
+  for (;;) {
+    const bool last = reached == trail_.size();
+    const Vec3 next = last ? MovePoint->position() : trail_[reached];
+    const Vec3 seg = next - pos;
+    const float len = seg.Length();
+    const float go = std::min(len, distance);
+    const int steps = go > 0 ? static_cast<int>(std::ceil(go / kWindStep)) : 0;
+    for (int i = 1; i <= steps; ++i) {
+      if (pending) {  // the probe for the place before this one
+        WindPhase(transform()->position().xy());
+        m_lastKnobPos = transform()->position();
+      }
+      const float t = go * static_cast<float>(i) / static_cast<float>(steps) / len;
+      transform()->SetPosition(i == steps && go == len ? next : pos + seg * t);
+      pending = true;
+    }
+    distance -= go;
+    if (go < len || last) break;
+    pos = next;
+    ++reached;
+  }
+  trail_.erase(trail_.begin(), trail_.begin() + static_cast<std::ptrdiff_t>(reached));
+  if (trail_.empty() && transform()->position() == MovePoint->position()) chaseSpeed_ = 0;
+}
+
+float Rope3D::TrailLength() const {
+  float length = 0;
+  Vec3 at = transform()->position();
+  for (const Vec3& p : trail_) {
+    length += (p - at).Length();
+    at = p;
+  }
+  return length + (MovePoint->position() - at).Length();
+}
+
 // ---- drag ---------------------------------------------------------------------------------
 
 void Rope3D::StartMove() {
-  if (MovePoint) MovePoint->SetPosition(transform()->position());
+  if (!MovePoint) return;
+  MovePoint->SetPosition(transform()->position());
+  placedTarget_ = MovePoint->position();
+  trail_.clear();
+  chaseSpeed_ = 0;
+  finger_ = transform()->position().xy();
 }
 
+Vec2 Rope3D::ClampToKnobArea(Vec2 p) const {
+  return {engine::Clamp(p.x, KnobAreaMin.x, KnobAreaMax.x),
+          engine::Clamp(p.y, KnobAreaMin.y, KnobAreaMax.y)};
+}
+
+// Sweeps the probe circle from `from` toward `goal`. Where it meets a wall or pin it stops
+// just short and slides the rest of the way along the contact (the part into the surface
+// dropped); once a slide is done it heads straight for `goal` again, so a knob pulled past a
+// pin goes on round it. At most kMaxContacts contacts a step. Every contact and every turn
+// back toward the goal is a corner of the trail. Returns where the sweep ended, and whether
+// anything stood in the way.
+Vec2 Rope3D::SweepTarget(Vec2 from, Vec2 goal, float z, bool* met) {
+  Vec2 pos = from;
+  Vec2 aim = goal;
+  *met = false;
+  for (int contacts = 0; contacts < kMaxContacts;) {
+    const Vec2 d = aim - pos;
+    const float len = d.Length();
+    if (len >= 1e-6f) {
+      const RaycastHit2D hit = engine::Physics2D::CircleCast(pos, Radius, d, len, m_wallLayerMask);
+      if (hit) {
+        *met = true;
+        ++contacts;
+        if (hit.distance <= 0) break;  // already touching: nothing tells which way is free
+        const Vec2 n = hit.normal;
+        pos = pos + d * (hit.distance / len) + n * kContactGap;
+        trail_.push_back(Vec3{pos, z});
+        const Vec2 rest = aim - pos;
+        const float into = Vec2::Dot(rest, n);
+        aim = ClampToKnobArea(into < 0 ? pos + rest - n * into : aim);
+        continue;
+      }
+      pos = aim;
+    }
+    if (aim == goal) break;
+    aim = goal;
+    trail_.push_back(Vec3{pos, z});
+  }
+  return pos;
+}
+
+// The finger's place is the sum of its movements since the press. The sum keeps what a wall
+// refused, so once the way is clear the knob is back under the finger. A step that a wall or
+// pin stops before it gets anywhere changes no flag and no colour.
 void Rope3D::Move(Vec2 delta) {
   if (!MovePoint) return;
-  Vec3 target = MovePoint->position() + Vec3{delta.x, delta.y, 0};
+  finger_ += delta;
+  const float z = transform()->position().z;
+  const Vec2 from = MovePoint->position().xy();
   Radius = 0.05f;
-  if (engine::Physics2D::CircleCast(MovePoint->position().xy(), Radius, delta, delta.Length(),
-                                    m_wallLayerMask))
-    return;  // a wall in the way: the step is refused
-  MovePoint->SetPosition({target.x, target.y, transform()->position().z});
+  const size_t corners = trail_.size();
+  // The old target becomes a corner of the route unless the knob is already there.
+  if (!(corners == 0 && transform()->position() == MovePoint->position()))
+    trail_.push_back(MovePoint->position());
+  bool met = false;
+  const Vec2 to = SweepTarget(from, ClampToKnobArea(finger_), z, &met);
+  if (met && (to - from).Length() < 1e-5f) {
+    trail_.resize(corners);
+    return;
+  }
+  if (!trail_.empty() && trail_.back() == Vec3{to, z}) trail_.pop_back();
+  MovePoint->SetPosition({to.x, to.y, z});
+  placedTarget_ = MovePoint->position();
+  chaseSpeed_ = TrailLength() / kCatchUpTime;
+  // A finished rope pulled out of its socket shows its knob again.
+  if (Knob && !Knob->gameObject()->activeSelf()) Knob->gameObject()->SetActive(true);
   if (m_isChangeColorBySocket) {
     if (IsVaild()) SetRopeNormalColor();
     m_isChangeColorBySocket = false;
@@ -455,6 +569,8 @@ void Rope3D::OnEnterSocket(Vec3 worldPos) {
   if (IsVaild()) {
     Vec3 knob = transform()->position();
     transform()->SetPosition({worldPos.x, worldPos.y, knob.z});
+    trail_.clear();  // the route was from where the knob was; it now heads straight back
+    chaseSpeed_ = 0;
     bool hadObstacle = HasObstacle();
     if (!complete || hadObstacle || IsCrossOtherRope) {
       SetRopeInvaildColor();

@@ -54,6 +54,10 @@ class Rope3D : public engine::Component {
   engine::Ptr<engine::LineRenderer> Line;    // receives the path; kept switched off
   engine::Vec2 InitOffset{0, 0};
   float MoveSpeed = 1;  // knob speed toward the drag target, units per second
+  // The rectangle the dragged knob's centre is kept in (the builder gives the board's ground
+  // less the knob's radius); unbounded by default.
+  engine::Vec2 KnobAreaMin{-engine::kMaxFloat, -engine::kMaxFloat};
+  engine::Vec2 KnobAreaMax{engine::kMaxFloat, engine::kMaxFloat};
 
   // Run-time state.
   std::vector<engine::Ptr<Rope3D>> CrossRopes;  // ropes this rope's runs ran into
@@ -65,7 +69,9 @@ class Rope3D : public engine::Component {
   bool IsVaild() const;
   bool HasObstacle() const { return !m_Obstacles.empty(); }
 
-  // Pointer operations of the gameplay controller.
+  // Pointer operations of the gameplay controller. `Move` takes the finger's movement on the
+  // ground since the last step; the knob is carried toward where the finger now is, as far
+  // as walls and pins let it, sliding along what it meets.
   void StartMove();
   void Move(engine::Vec2 delta);
   void OnEnterSocket(engine::Vec3 worldPos);
@@ -98,7 +104,21 @@ class Rope3D : public engine::Component {
   friend struct RopeTestAccess;
   static constexpr int kHitBufferSize = 32;
   static constexpr float kSocketRadius = 0.7f;
+  // A knob that trails its target by more than this much travel speeds up to close the gap
+  // in this time, however fast the finger went.
+  static constexpr float kCatchUpTime = 0.08f;
+  // The longest knob movement one pin probe answers for: less than the narrowest pin's
+  // winding circle, so a fast knob cannot carry its last run over a pin between two probes.
+  static constexpr float kWindStep = 0.05f;
+  // How far a knob stopped by a wall or pin is kept off it, so the next sweep starts clear.
+  static constexpr float kContactGap = 2e-3f;
+  // Contacts one drag step may meet and slide along.
+  static constexpr int kMaxContacts = 8;
 
+  engine::Vec2 SweepTarget(engine::Vec2 from, engine::Vec2 goal, float z, bool* met);
+  engine::Vec2 ClampToKnobArea(engine::Vec2 p) const;
+  void FollowTrail(float distance);
+  float TrailLength() const;
   void UpdateVisual(engine::Vec2 worldPos, bool complete);
   engine::Vec2 GetLastPos() const;
   void WindPhase(engine::Vec2 worldPos);
@@ -130,6 +150,13 @@ class Rope3D : public engine::Component {
   engine::Color m_ropeColor;
   engine::Color m_knobColor;
   engine::Vec3 m_lastKnobPos;
+  // The drag: where the finger would put the knob, and the corners of the swept route from
+  // the knob to MovePoint (the knob follows the route, so it never cuts across a pin the
+  // target slid round). placedTarget_ tells a MovePoint moved by other code.
+  engine::Vec2 finger_;
+  std::vector<engine::Vec3> trail_;
+  engine::Vec3 placedTarget_;
+  float chaseSpeed_ = 0;
   bool m_isChangeColorBySocket = false;
   bool isComplete_ = false;
 };

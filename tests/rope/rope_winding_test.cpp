@@ -222,14 +222,18 @@ TEST(RopeDrag, MovesEaseRefuseWallsAndKeepTheKnobDepth) {
   Rope3D* r = b.rope();
   r->transform()->SetPosition({0, -1, 0.5f});
   r->StartMove();
-  r->Move({0.3f, 0});
-  EXPECT_EQ(r->MovePoint->position(), (Vec3{0.3f, -1, 0.5f}));
+  r->Move({0.05f, 0});  // a short gap: the knob keeps to MoveSpeed
+  EXPECT_EQ(r->MovePoint->position(), (Vec3{0.05f, -1, 0.5f}));
   b.world.Step(0.02f);
   EXPECT_NEAR(r->transform()->position().x, 0.02f, 1e-5f);  // MoveSpeed 1 x 0.02 s
 
-  Vec3 before = r->MovePoint->position();
-  r->Move({0, 1.2f});  // straight into the wall
-  EXPECT_EQ(r->MovePoint->position(), before);
+  r->Move({0, 1.2f});  // straight into the wall: as far as its underside, less the probe
+  const Vec3 atWall = r->MovePoint->position();
+  EXPECT_NEAR(atWall.y, -0.15f, 3e-3f);
+  EXPECT_NEAR(atWall.x, 0.05f, 1e-5f);
+  EXPECT_EQ(atWall.z, 0.5f);
+  r->Move({0, 0.5f});  // and no further
+  EXPECT_EQ(r->MovePoint->position(), atWall);
 }
 
 }  // namespace
