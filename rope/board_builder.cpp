@@ -302,6 +302,11 @@ GameObject* Build(const BoardData& data) {
   MaterialRef plate = NewMaterial("Ground", kGroundColor);
   plate->perVertexLighting = true;
   AddVisual(ground, prim::Quad(size, cells(size.x), cells(size.y)), plate);
+  // What pointer rays meet: the board's plane, wherever the board lies and past its edges too,
+  // so a finger that runs off the plate still steers the knob (which stays on the ground).
+  GameObject* pointerGround = Child("PointerGround", ground->transform(), {0, 0, 0.02f});
+  SetLayer(pointerGround, "Ground");
+  pointerGround->AddComponent<engine::PlaneCollider>();
 
   GameObject* walls = Child("Walls", t);
   for (size_t i = 0; i < data.walls.size(); ++i)

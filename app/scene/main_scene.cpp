@@ -22,7 +22,6 @@
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/sprite_renderer.h"
 #include "engine/math/quat.h"
-#include "engine/physics/physics3d.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -77,9 +76,6 @@ engine::Camera* BuildCamera(const SceneDesign& d) {
 GameObject* BuildGround(const SceneDesign& d) {
   GameObject* o = GameObject::Create("Ground");
   o->SetLayer(engine::Layers::NameToLayer("Ground"));
-  auto* box = o->AddComponent<engine::BoxCollider>();
-  box->center = {0, 0, -0.05f};
-  box->size = {d.groundSize.x, d.groundSize.y, 0.1f};
   // Drawn a little under the board plane, so the board's own ground, holes and sockets
   // (at z = 0 and just below) show on top of it; lit per vertex, one cell per unit.
   o->AddComponent<engine::MeshFilter>();

@@ -25,7 +25,8 @@ struct SceneDesign {
   engine::Vec3 lightEuler{33, 147, 0};
   engine::Color lightColor{1.0f, 0.96f, 0.9f, 1};
   float lightIntensity = 1.1f;
-  // Ground: a slab under the whole view; its top face is the board plane z = 0.
+  // Ground: the dark frame drawn round the board under the whole view (pointer rays meet the
+  // board's own plane, not this).
   engine::Vec2 groundSize{14, 24};
   engine::Color groundColor{0.18f, 0.2f, 0.25f, 1};
   // Colours of invalid pieces.

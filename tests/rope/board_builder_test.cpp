@@ -91,6 +91,13 @@ TEST_F(BoardBuilderTest, EveryColliderSitsWhereItsLookupExpectsIt) {
     }
   }
   for (engine::Collider* c : root->GetComponentsInChildren<engine::Collider>(true)) {
+    if (LayerOf(c) == "Ground") {  // what pointer rays meet: the board's plane
+      auto* plane = dynamic_cast<engine::PlaneCollider*>(c);
+      ASSERT_TRUE(plane);
+      EXPECT_EQ(plane->transform()->position().z, 0.0f);
+      ++kinds["pointer ground"];
+      continue;
+    }
     EXPECT_EQ(LayerOf(c), "Socket");
     RopeSocket* socket = c->gameObject()->GetComponent<RopeSocket>();
     ASSERT_TRUE(socket);
@@ -99,8 +106,9 @@ TEST_F(BoardBuilderTest, EveryColliderSitsWhereItsLookupExpectsIt) {
     EXPECT_TRUE(owned);
     ++kinds["socket"];
   }
-  const std::map<std::string, int> expected = {{"pin", 3},       {"wall", 2}, {"obstacle", 2},
-                                               {"rope edge", 2}, {"knob", 2}, {"socket", 2}};
+  const std::map<std::string, int> expected = {{"pin", 3},           {"wall", 2}, {"obstacle", 2},
+                                               {"rope edge", 2},     {"knob", 2}, {"socket", 2},
+                                               {"pointer ground", 1}};
   EXPECT_EQ(kinds, expected);
 }
 

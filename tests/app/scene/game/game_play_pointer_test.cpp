@@ -48,6 +48,10 @@ Rope3D* RopeOf(PlayFixture& f, size_t hole) {
 Vec2 Target(Rope3D* r) {
   return r->MovePoint->position().xy();
 }
+// What pointer rays meet on the board on screen.
+engine::GameObject* PointerGround(PlayFixture& f) {
+  return f.play().Stage->transform()->Find("Ground/PointerGround")->gameObject();
+}
 void ExpectNear(Vec2 got, Vec2 want, const char* what) {
   EXPECT_NEAR(got.x, want.x, 2e-3) << what;
   EXPECT_NEAR(got.y, want.y, 2e-3) << what;
@@ -83,10 +87,10 @@ TEST(GamePlayPointerTest, PressDragAndReleaseTable) {
        [](PlayFixture& f, Finger& p) {
          p.Press({-1, -3});
          p.Drag({-1, -2.5f});
-         f.scene.ground->SetActive(false);
+         PointerGround(f)->SetActive(false);
          p.Drag({-1, -2});
          EXPECT_NEAR(Target(RopeOf(f, 0)).y, -2.5f, 2e-3);
-         f.scene.ground->SetActive(true);
+         PointerGround(f)->SetActive(true);
          p.Drag({-1, -1.5f});
        },
        "red",
@@ -216,6 +220,36 @@ TEST(GamePlayPointerTest, BoardCameraFramesItsBoardAndIsUndoneAtTheNextReset) {
   EXPECT_NEAR(back.y, scenePos.y, 1e-5);
   EXPECT_NEAR(back.z, scenePos.z, 1e-5);
   EXPECT_FLOAT_EQ(f.scene.camera->fieldOfView, sceneFov);
+}
+
+// A board framed far from the scene's centre is played through its own ground: the knob
+// goes where the finger is, and stays on the board when the finger runs off it.
+TEST(GamePlayPointerTest, ABoardFarFromTheOriginIsPlayedOnItsOwnGround) {
+  const char* board = R"({ "format": "windlass-board/1", "name": "Far",
+    "ground": {"min": [400, -300], "max": [406, -289.4]},
+    "camera": {"center": [403, -294.7], "height": 14, "fov": 40},
+    "holes": [ {"id": "red", "color": "#E84A5F", "start": [402, -299], "knob": [402, -298],
+                "socket": [404, -291]} ] })";
+  PlayFixture f;
+  f.boardJson = board;
+  f.Frames(1);
+  Finger p{f};
+  p.Press({402.1f, -298});
+  ASSERT_EQ(f.play().CurrentRope(), RopeOf(f, 0));
+  struct Step {
+    Vec2 finger, target;
+  };
+  for (Step s : {Step{{403, -296}, {402.9f, -296}}, Step{{404, -291}, {403.9f, -291}},
+                 Step{{450, -291}, {405.7f, -291}}, Step{{450, -200}, {405.7f, -289.7f}},
+                 Step{{404.1f, -291}, {404, -291}}}) {
+    p.Drag(s.finger);
+    f.Frames(1);
+    ExpectNear(Target(RopeOf(f, 0)), s.target, "target");
+  }
+  f.Frames(30);
+  p.Release();
+  EXPECT_TRUE(RopeOf(f, 0)->IsComplete());
+  EXPECT_EQ(f.play().GameState, GameState::Result);
 }
 
 }  // namespace
