@@ -18,7 +18,6 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/physics3d.h"
 #include "engine/platform/clock.h"
-#include "engine/platform/platform.h"
 #include "engine/platform/random.h"
 #include "fx/camera_shake.h"
 #include "fx/vibrator.h"
@@ -182,7 +181,7 @@ void GamePlay::GameSuccess() {
 
 void GamePlay::GameFail(bool arrive) {
   if (GameState == ::GameState::Result) return;
-  engine::Platform::Vibrate();
+  Vibrator::Vibrate();  // the device's default buzz, unless the player turned vibration off
   EnterResultState(false, false);
   StartRoutine(FailSequence(arrive));
 }

@@ -167,14 +167,19 @@ TEST(GamePlayTest, NextLevelWithoutAWinRebuildsTheSameLevel) {
 }
 
 TEST(GamePlayTest, FailOpensTheFailScreenAfterTheShake) {
-  for (bool arrive : {false, true}) {
-    PlayFixture f({{"VibratorEnable", 0}});
+  struct Case {
+    bool arrive;
+    int vibratorSetting;
+  };
+  for (Case c : {Case{false, 0}, Case{true, 1}}) {
+    const bool arrive = c.arrive;
+    PlayFixture f({{"VibratorEnable", c.vibratorSetting}});
     f.Frames(1);
     const int vibrations = engine::Platform::vibrateCount();
     f.play().GameFail(arrive);
     f.play().GameFail(arrive);  // in Result: ignored
-    // The device's own vibration, which the vibration setting does not switch off.
-    EXPECT_EQ(engine::Platform::vibrateCount(), vibrations + 1) << arrive;
+    // The device's own buzz, once, and only with vibration on.
+    EXPECT_EQ(engine::Platform::vibrateCount(), vibrations + c.vibratorSetting) << arrive;
     f.Seconds(0.25f);
     EXPECT_EQ(FailScreen::Instance, nullptr) << arrive;
     f.Seconds(1.0f);  // 0.3 s, then until the flash has gone
