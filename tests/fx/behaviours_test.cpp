@@ -81,16 +81,25 @@ TEST_F(BehavioursTest, ParticleModifyGivesEachRendererItsOwnColouredMaterial) {
   EXPECT_EQ(shared->color, engine::Color::White()) << "the shared material stays as it was";
 }
 
-TEST_F(BehavioursTest, CustomGravityPullsEveryMassAlike) {
-  for (float mass : {1.0f, 5.0f}) {
-    SCOPED_TRACE(mass);
+// A pause (time scale 0) in the middle adds nothing: the pull counts game time only.
+TEST_F(BehavioursTest, CustomGravityPullsEveryMassAlikeAndNotWhilePaused) {
+  struct Case {
+    float mass;
+    int pausedFrames;
+  };
+  for (Case c : {Case{1, 0}, Case{5, 0}, Case{1, 100}}) {
+    SCOPED_TRACE(testing::Message() << "mass " << c.mass << ", paused " << c.pausedFrames);
     GameObject* o = GameObject::Create("Coin");
     auto* body = o->AddComponent<engine::Rigidbody>();
-    body->mass = mass;
+    body->mass = c.mass;
     auto* g = o->AddComponent<CustomGravity>();
     g->Rigidbody = body;
     g->gravityScale = 2;
-    Run(1.0f, 0.1f);
+    Run(0.5f, 0.1f);
+    world.time().timeScale = 0;
+    for (int i = 0; i < c.pausedFrames; ++i) world.Step(0.1f);
+    world.time().timeScale = 1;
+    Run(0.5f, 0.1f);
     EXPECT_FALSE(body->useGravity);
     ExpectNear(body->velocity, {0, -9.81f * 2, 0}, 1e-3f);
     world.DestroyImmediate(o);
