@@ -96,6 +96,8 @@ void RetryAnimation(GameObject* button, GameObject* icon) {
 
 GameScreen* BuildGameScreen(GameObject* canvas, const SceneDesign& d) {
   GameObject* hud = Stretch("GameScreen", canvas);
+  // Built switched off, so the screen's creation hook runs once its fields are wired.
+  hud->SetActive(false);
   auto* s = hud->AddComponent<GameScreen>();
 
   // Everything sits in the strip above the board, and only the buttons take touches: a
@@ -129,6 +131,7 @@ GameScreen* BuildGameScreen(GameObject* canvas, const SceneDesign& d) {
   Label(guide, "GuideText", {0.5f, 0.5f}, {0, 0}, "Drag the knob to its socket", 50,
         {0.15f, 0.16f, 0.2f, 1}, 720);
   s->Guide = guide;
+  hud->SetActive(true);
   return s;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/game.h"
 #include "game/user.h"
@@ -136,6 +137,17 @@ TEST_F(ScreensTest, EachResetRestartsTheLevelCountsAndReplaysRetry) {
   const auto infos = log.At(engine::LogLevel::Info);
   EXPECT_EQ(std::count(infos.begin(), infos.end(), "reset game"), 2);
   EXPECT_EQ(play().GameState, GameState::Gaming);
+}
+
+// The HUD's creation hook finds its parts wired: before any frame it shows level 1, the next
+// level 2 and an empty bar.
+TEST(GameScreenTest, TheHudReadsLevelOneFromItsCreation) {
+  testing_support::PlayFixture f;
+  ProgressUI& p = *f.ui().GameScreen->Progress;
+  EXPECT_EQ(p.CurrLevelNum1->text, "1");
+  EXPECT_EQ(p.NextLevelNum1->text, "2");
+  EXPECT_EQ(p.NextLevelNum2->text, "2");
+  EXPECT_EQ(p.ProgressBar->fillAmount(), 0.0f);
 }
 
 TEST_F(ScreensTest, LevelTextAndProgressNumbersFollowTheLevel) {
