@@ -26,6 +26,8 @@ void FBWrapper::Init() {
     fb.Init(&FBWrapper::FB_InitCallback, &FBWrapper::FB_OnHideUnity);
   } catch (const std::exception& e) {
     engine::Log::Warning(e.what());
+  } catch (...) {  // an SDK may throw what it likes; the game goes on either way
+    engine::Log::Warning("FBWrapper.Init: the Facebook SDK failed with an unknown error");
   }
 }
 

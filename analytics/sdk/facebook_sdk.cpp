@@ -12,7 +12,8 @@ FacebookSdk& FacebookSdk::Get() {
 }
 
 void FacebookSdk::Init(InitDelegate onInit, HideUnityDelegate onHideUnity) {
-  if (throwOnInit_) throw std::runtime_error("FB.Init: SDK unavailable");
+  if (throwOnInit_ == Throw::StdError) throw std::runtime_error("FB.Init: SDK unavailable");
+  if (throwOnInit_ == Throw::Other) throw 17;  // an error code of the SDK's own
   ++initCalls_;
   appId_ = build_settings::Text("facebook", "app_id");
   onInit_ = std::move(onInit);

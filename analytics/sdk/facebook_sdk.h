@@ -28,9 +28,11 @@ class FacebookSdk : public engine::Service {
   // The page where the app's analytics show up.
   std::string AnalyticsPage() const;
 
-  // Test behaviour: the next initialisation reports failure / Init itself throws.
+  // Test behaviour: the next initialisation reports failure / Init itself throws, a standard
+  // error or (as a foreign SDK may) something else.
+  enum class Throw { Nothing, StdError, Other };
   void SetFailInit(bool fail) { failInit_ = fail; }
-  void SetThrowOnInit(bool t) { throwOnInit_ = t; }
+  void SetThrowOnInit(Throw t) { throwOnInit_ = t; }
   // Tells the game it is hidden or shown again (an overlay of the SDK).
   void SetGameShown(bool shown);
 
@@ -40,7 +42,7 @@ class FacebookSdk : public engine::Service {
   bool initialized_ = false;
   bool pending_ = false;
   bool failInit_ = false;
-  bool throwOnInit_ = false;
+  Throw throwOnInit_ = Throw::Nothing;
   int activations_ = 0;
   int initCalls_ = 0;
   std::string appId_;

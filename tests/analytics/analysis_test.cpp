@@ -56,13 +56,19 @@ TEST_F(AnalysisTest, FailuresAreOnlyLogged) {
     EXPECT_TRUE(log.Contains("Failed to Initialize the Facebook SDK"));
     EXPECT_EQ(fb().activations(), 0);
   }
-  {
+  struct Thrown {
+    sdk::FacebookSdk::Throw what;
+    const char* warning;
+  };
+  for (Thrown t : {Thrown{sdk::FacebookSdk::Throw::StdError, "FB.Init: SDK unavailable"},
+                   Thrown{sdk::FacebookSdk::Throw::Other,
+                          "FBWrapper.Init: the Facebook SDK failed with an unknown error"}}) {
     engine::World w;
     testing_support::LogCapture log;
-    sdk::FacebookSdk::Get().SetThrowOnInit(true);
+    sdk::FacebookSdk::Get().SetThrowOnInit(t.what);
     FBWrapper().Init();
     ASSERT_EQ(log.At(engine::LogLevel::Warning).size(), 1u);
-    EXPECT_EQ(log.At(engine::LogLevel::Warning)[0], "FB.Init: SDK unavailable");
+    EXPECT_EQ(log.At(engine::LogLevel::Warning)[0], t.warning);
   }
 }
 
