@@ -12,6 +12,7 @@
 #include "analytics/sdk/game_analytics.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/platform/clock.h"
 #include "engine/prefs/pref_store.h"
 #include "tests/support/log_capture.h"
 
@@ -293,13 +294,31 @@ TEST_F(GAWrapperTest, CustomDimensionFollowsTheStoredFlag) {
   }
 }
 
+// The first run seeds the generator with the clock's millisecond and takes "level-a" when the
+// first draw is below 0.5. Milliseconds whose draw falls just either side of 0.5 pin the
+// threshold; the seed is pinned by all of them.
 TEST_F(GAWrapperTest, FlagIsDrawnAndStoredOnTheFirstRun) {
-  ASSERT_FALSE(engine::Prefs::Store().HasKey("AB_UseALevel"));
-  GAWrapper* g = Start();
-  ASSERT_TRUE(engine::Prefs::Store().HasKey("AB_UseALevel"));
-  bool drawn = g->ABTest->UseALevel.Value();
-  EXPECT_EQ(engine::Prefs::Store().GetInt("AB_UseALevel"), drawn ? 1 : 0);
-  EXPECT_EQ(ga().customDimension01(), drawn ? "level-a" : "level-b");
+  struct Case {
+    int millisecond;
+    bool useA;  // the first draw after seeding with it, in the comment
+  };
+  const Case cases[] = {
+      {879, true},   // 0.49908
+      {499, false},  // 0.50019
+      {956, true},   // 0.00032
+      {1, false},    // 0.99968
+  };
+  for (Case c : cases) {
+    SCOPED_TRACE(c.millisecond);
+    engine::World w;
+    engine::Clock::SetStart({2026, 1, 1, 10, 0, 0, c.millisecond});
+    ASSERT_FALSE(engine::Prefs::Store().HasKey("AB_UseALevel"));
+    GAWrapper* g = Start();
+    ASSERT_TRUE(engine::Prefs::Store().HasKey("AB_UseALevel"));
+    EXPECT_EQ(g->ABTest->UseALevel.Value(), c.useA);
+    EXPECT_EQ(engine::Prefs::Store().GetInt("AB_UseALevel"), c.useA ? 1 : 0);
+    EXPECT_EQ(ga().customDimension01(), c.useA ? "level-a" : "level-b");
+  }
 }
 
 // The events file sits beside the preference store and the build settings under the assets

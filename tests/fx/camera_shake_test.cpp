@@ -23,6 +23,16 @@ float Signed(float deg) {
   return deg;
 }
 
+// Counts the times its object is switched on: a flash shown and hidden within one step
+// leaves no other trace.
+class ShownCount : public engine::Component {
+ public:
+  int count = 0;
+
+ protected:
+  void OnEnable() override { ++count; }
+};
+
 class CameraShakeTest : public ::testing::Test {
  protected:
   // A camera pitched down 30 degrees with a hidden flash child, started by one frame.
@@ -33,6 +43,7 @@ class CameraShakeTest : public ::testing::Test {
     flash = f->AddComponent<engine::SpriteRenderer>();
     flash->color = engine::Color{1, 1, 1, 0};
     f->SetActive(false);
+    shown = f->AddComponent<ShownCount>();
     shake = camera->AddComponent<CameraShake>();
     shake->Flash = flash;
     shake->shakeAmount = amount;
@@ -54,6 +65,7 @@ class CameraShakeTest : public ::testing::Test {
   engine::World world;
   engine::GameObject* camera = nullptr;
   engine::SpriteRenderer* flash = nullptr;
+  ShownCount* shown = nullptr;
   CameraShake* shake = nullptr;
 };
 
@@ -115,6 +127,7 @@ TEST_F(CameraShakeTest, TinyDefaultDurationShowsTheFlashForOneStepOnly) {
   const engine::Quat before = camera->transform()->localRotation();
   shake->ShakeIt();
   EXPECT_FALSE(shake->isRunning);
+  EXPECT_EQ(shown->count, 1);
   EXPECT_FALSE(flashShown());
   EXPECT_EQ(camera->transform()->localRotation(), before);
 }

@@ -117,11 +117,17 @@ TEST_F(FailScreenTest, ReviveVideoOutcomes) {
     const Stage* board = play().Stage;
     const int loads = f->loads;
     testing_support::LogCapture log;
+    Ads::Instance->LastRewardVideoLevel = -1;
     s.ClickVideoRevive();
     Step(2);
     if (row.serves) ad->shown->OnAdCompletedSuccess(row.rewarded);
-    f->Seconds(0.2f);  // the reply and the 0.1 s real-time delay
+    for (int i = 0; i < 3 && Ads::Instance->LastRewardVideoLevel != 3; ++i) Step();  // the reply
     EXPECT_EQ(Ads::Instance->LastRewardVideoLevel, 3) << row.name;
+    // The video's level keeps the pacing from offering an interstitial on this level; clear
+    // it, so that only the restart's own choice can keep one away below.
+    Ads::Instance->LastRewardVideoLevel = -1;
+    ASSERT_TRUE(Ads::Instance->CanPlayInterstitial()) << row.name;
+    f->Seconds(0.2f);  // the 0.1 s real-time delay
     const bool inPlay = row.playsOn || row.rebuilt;
     EXPECT_EQ(play().GameState, inPlay ? GameState::Gaming : GameState::Result) << row.name;
     EXPECT_EQ(FailScreen::Instance == nullptr, inPlay) << row.name;

@@ -164,7 +164,9 @@ TEST(UIManagerTest, HudLevelTextAndSkipButton) {
   PlayFixture f({{"LevelNum", 12}});
   f.Frames(1);
   EXPECT_EQ(f.ui().GameScreen->LevelText->text, "LEVEL 12");
-  f.Seconds(3);  // no rewarded video is ready here: the skip never shows
+  // Up as if a video had been ready; none is here, so the periodic check takes it away.
+  f.ui().GameScreen->SkipButton->SetActive(true);
+  f.Seconds(3);
   EXPECT_FALSE(f.ui().GameScreen->SkipButton->activeSelf());
 }
 
