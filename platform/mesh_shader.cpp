@@ -9,15 +9,14 @@ namespace platform {
 namespace {
 
 // Faces seen from behind use the flipped normal, so open meshes read right from both
-// sides. uToLight arrives normalised.
+// sides. uToLight arrives normalised. `shine` is the specular highlight alone.
 const char* kLighting = R"(
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uEmission;
 uniform float uSpecular;
 uniform float uShininess;
-void Light(vec3 n, vec3 toEye, out vec3 lit, out vec3 added) {
+void Light(vec3 n, vec3 toEye, out vec3 lit, out vec3 shine) {
   n = dot(n, n) > 1e-12 ? normalize(n) : vec3(0.0, 0.0, 1.0);
   vec3 v = normalize(toEye);
   if (dot(n, v) < 0.0) n = -n;
@@ -25,7 +24,7 @@ void Light(vec3 n, vec3 toEye, out vec3 lit, out vec3 added) {
   vec3 h = normalize(uToLight + v);
   float spec = diff > 0.0 ? pow(max(dot(n, h), 0.0), uShininess) * uSpecular : 0.0;
   lit = uAmbient + uLightColor * diff;
-  added = uLightColor * spec + uEmission;
+  shine = uLightColor * spec;
 }
 )";
 
@@ -39,7 +38,7 @@ uniform mat3 uNormalMat;
 uniform vec3 uCameraPos;
 #ifdef PER_VERTEX
 out vec3 vLit;
-out vec3 vAdded;
+out vec3 vShine;
 #else
 out vec3 vNormal;
 out vec3 vToEye;
@@ -51,7 +50,7 @@ void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vec3 n = uNormalMat * aNormal;
 #ifdef PER_VERTEX
-  Light(n, uCameraPos - w.xyz, vLit, vAdded);
+  Light(n, uCameraPos - w.xyz, vLit, vShine);
 #else
   vNormal = n;
   vToEye = uCameraPos - w.xyz;
@@ -63,10 +62,13 @@ void main() {
 }
 )";
 
+// A surface lit (or glowing) past white keeps its hue: the colour is scaled back into
+// range and what would have been cut off lightens it toward white, where cutting each
+// channel at 1 would turn orange yellow and blue cyan. The highlight goes on top.
 const char* kFragment = R"(
 #ifdef PER_VERTEX
 in vec3 vLit;
-in vec3 vAdded;
+in vec3 vShine;
 #else
 in vec3 vNormal;
 in vec3 vToEye;
@@ -76,19 +78,25 @@ in vec2 vUV;
 uniform sampler2D uTex;
 #endif
 uniform vec4 uColor;
+uniform vec3 uEmission;
 out vec4 outColor;
+vec3 KeepHue(vec3 c) {
+  float m = max(c.r, max(c.g, c.b));
+  if (m <= 1.0) return c;
+  return mix(c / m, vec3(1.0), 0.4 * (m - 1.0) / m);
+}
 void main() {
 #ifdef PER_VERTEX
-  vec3 lit = vLit, added = vAdded;
+  vec3 lit = vLit, shine = vShine;
 #else
-  vec3 lit, added;
-  Light(vNormal, vToEye, lit, added);
+  vec3 lit, shine;
+  Light(vNormal, vToEye, lit, shine);
 #endif
   vec4 base = uColor;
 #ifdef TEXTURED
   base *= texture(uTex, vUV);
 #endif
-  outColor = vec4(base.rgb * lit + added, base.a);
+  outColor = vec4(KeepHue(base.rgb * lit + uEmission) + shine, base.a);
 }
 )";
 

@@ -12,6 +12,7 @@
 #include "engine/gfx/mesh_filter.h"
 #include "engine/gfx/primitives.h"
 #include "engine/gfx/renderer.h"
+#include "engine/gfx/sprite.h"
 #include "engine/gfx/sprite_renderer.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics3d.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/animator.h"
 #include "render/pipe_mesh_generator.h"
 #include "rope/obstacle.h"
+#include "rope/piece_looks.h"
 #include "rope/pin.h"
 #include "rope/rope3d.h"
 #include "rope/rope_socket.h"
@@ -52,8 +54,6 @@ constexpr PaletteEntry kPalette[] = {
     {"Grey", {0.6f, 0.63f, 0.65f}},
 };
 constexpr Color kForeignPinColor{0.6f, 0.63f, 0.65f};
-constexpr Color kWallColor{0.33f, 0.36f, 0.42f};
-constexpr Color kObstacleColor{0.2f, 0.2f, 0.24f};
 constexpr Color kGroundColor{0.93f, 0.91f, 0.86f};
 constexpr Color kHoleInsideColor{0.12f, 0.12f, 0.14f};
 constexpr Color kHolePart2Color{0.85f, 0.82f, 0.76f};
@@ -99,35 +99,27 @@ Vec3 At(Vec2 p, float z = 0) {
   return {p.x, p.y, z};
 }
 
-void BuildBox(GameObject* piece, const Box& box, Color color, const char* layer,
-              Transform* parent) {
+// A piece turned and placed as its box says, with the box's collider on a child.
+void PlaceBox(GameObject* piece, const Box& box, const char* layer) {
   piece->transform()->SetLocalPosition(At(box.center));
   piece->transform()->SetLocalEulerAngles({0, 0, box.angle});
   GameObject* col = Child("Collider", piece->transform());
   SetLayer(col, layer);
   col->AddComponent<engine::BoxCollider2D>()->size = box.size;
-  AddVisual(Child("Body", piece->transform(), {0, 0, 0.25f}),
-            prim::Box({box.size.x, box.size.y, 0.5f}), NewMaterial(layer, color));
-  (void)parent;
 }
 
 void BuildWall(const Wall& w, Transform* parent, int index) {
   GameObject* o = Child("Wall " + std::to_string(index), parent);
   if (w.isBox) {
-    BuildBox(o, w.box, kWallColor, "Wall", parent);
+    PlaceBox(o, w.box, "Wall");
+    DressBoxWall(o->transform(), w.box.size);
     return;
   }
-  // A polyline: its edge collider for the knob, one thin box per segment to see it.
+  // A polyline: its edge collider for the knob, a rail along it to see it.
   GameObject* col = Child("Collider", o->transform());
   SetLayer(col, "Wall");
   col->AddComponent<engine::EdgeCollider2D>()->points = w.segments;
-  for (size_t i = 0; i + 1 < w.segments.size(); ++i) {
-    Vec2 a = w.segments[i], b = w.segments[i + 1];
-    Vec2 d = b - a;
-    GameObject* seg = Child("Segment", o->transform(), At((a + b) * 0.5f, 0.25f));
-    seg->transform()->SetLocalEulerAngles({0, 0, std::atan2(d.y, d.x) * engine::kRad2Deg});
-    AddVisual(seg, prim::Box({d.Length(), 0.12f, 0.5f}), NewMaterial("Wall", kWallColor));
-  }
+  DressPolylineWall(o->transform(), w.segments);
 }
 
 void BuildObstacle(const ObstacleDef& def, Transform* parent) {
@@ -138,23 +130,16 @@ void BuildObstacle(const ObstacleDef& def, Transform* parent) {
     GameObject* col = Child("Collider", o->transform());
     SetLayer(col, "Obstacle");
     col->AddComponent<engine::CircleCollider2D>()->radius = def.circle.radius;
-    ob->Visual = AddVisual(Child("Body", o->transform()), prim::Cylinder(def.circle.radius, 0.5f),
-                           NewMaterial("Obstacle", kObstacleColor));
+    ob->Visual = DressRoundObstacle(o->transform(), def.circle.radius);
     return;
   }
-  o->transform()->SetLocalPosition(At(def.box.center));
-  o->transform()->SetLocalEulerAngles({0, 0, def.box.angle});
-  GameObject* col = Child("Collider", o->transform());
-  SetLayer(col, "Obstacle");
-  col->AddComponent<engine::BoxCollider2D>()->size = def.box.size;
-  ob->Visual = AddVisual(Child("Body", o->transform(), {0, 0, 0.25f}),
-                         prim::Box({def.box.size.x, def.box.size.y, 0.5f}),
-                         NewMaterial("Obstacle", kObstacleColor));
+  PlaceBox(o, def.box, "Obstacle");
+  ob->Visual = DressBoxObstacle(o->transform(), def.box.size);
 }
 
 // A pin: the Pin on an object scaled a little above 1, its winding circle on a child at
 // scale 1 (so Radius is the file's radius and the physical circle is slightly larger).
-Pin* BuildPin(const PinDef& def, Color color, float tubeRadius, Transform* parent) {
+Pin* BuildPin(const PinDef& def, Color color, float tubeRadius, bool foreign, Transform* parent) {
   GameObject* o = Child("Pin " + def.id, parent, At(def.at));
   o->transform()->SetLocalScale(Vec3::One() * kPinBodyScale);
   auto* pin = o->AddComponent<Pin>();
@@ -165,10 +150,13 @@ Pin* BuildPin(const PinDef& def, Color color, float tubeRadius, Transform* paren
   pin->Collider2D = circle;
   // The tube's centre line runs on Radius, so the post stops where the tube's side rests.
   float visual = std::max(def.radius - tubeRadius, def.radius * 0.35f) / kPinBodyScale;
-  pin->Visual = AddVisual(Child("Body", o->transform()), prim::Cylinder(visual, kPinHeight),
-                          NewMaterial(NearestPaletteName(color), color));
+  const PinParts parts =
+      DressPin(o->transform(), visual, kPinHeight, color, NearestPaletteName(color), foreign);
+  pin->Visual = parts.body;
+  pin->Glow = parts.glow;
   GameObject* ring = Child("Circle", o->transform(), {0, 0, 0.01f});
   auto* sr = ring->AddComponent<engine::SpriteRenderer>();
+  sr->sprite = engine::Resources::Load<engine::Sprite>("UI/ring");
   sr->size = Vec2{2, 2} * (def.radius * 1.4f / kPinBodyScale);
   sr->color = color;
   ring->SetActive(false);
@@ -181,9 +169,7 @@ RopeSocket* BuildSocket(const HoleDef& def, Transform* parent) {
   SetLayer(o, "Socket");
   auto* socket = o->AddComponent<RopeSocket>();
   o->AddComponent<engine::SphereCollider>()->radius = kSocketDropRadius;
-  AddVisual(Child("Base", o->transform()),
-            prim::Ring(def.knobRadius * 0.9f, def.knobRadius * 1.35f),
-            NewMaterial("SocketBase", def.color));
+  DressSocket(o->transform(), def.knobRadius, def.color);
   // The snap sprites open outward while "Show" plays and fold back on "Close".
   std::vector<engine::Ptr<engine::SpriteRenderer>> snaps;
   std::vector<Transform*> snapTransforms;
@@ -192,6 +178,7 @@ RopeSocket* BuildSocket(const HoleDef& def, Transform* parent) {
     GameObject* s = Child("Snap " + std::to_string(i), o->transform(), {0, 0, 0.02f});
     s->transform()->SetLocalEulerAngles({0, 0, a});
     auto* sr = s->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = engine::Resources::Load<engine::Sprite>("UI/circle");
     sr->size = {def.knobRadius * 0.8f, def.knobRadius * 0.4f};
     sr->color = def.color.WithAlpha(0.8f);
     snaps.emplace_back(sr);
@@ -252,16 +239,14 @@ void BuildHole(const HoleDef& def, Vec2 groundMin, Vec2 groundMax, Transform* pa
   line->SetActive(false);
 
   for (const PinDef& p : def.pins)
-    hole->Pins.emplace_back(BuildPin(p, def.color, def.tubeRadius, t));
+    hole->Pins.emplace_back(BuildPin(p, def.color, def.tubeRadius, false, t));
   hole->Socket = BuildSocket(def, t);
 
   GameObject* knob = Child("Rope " + def.id, t, At(def.knob));
   SetLayer(knob, "Knob");
   knob->AddComponent<engine::CircleCollider2D>()->radius = def.knobRadius;
   auto* rope = knob->AddComponent<Rope3D>();
-  GameObject* knobVisual = Child("Knob", knob->transform());
-  rope->Knob =
-      AddVisual(knobVisual, prim::Cylinder(def.knobRadius, 0.35f), NewMaterial("Knob", def.color));
+  rope->Knob = DressKnob(knob->transform(), def.knobRadius, def.color);
   rope->StartHole = hole;
   rope->StartPos = startPos->transform();
   rope->MovePoint = movePoint->transform();
@@ -270,9 +255,9 @@ void BuildHole(const HoleDef& def, Vec2 groundMin, Vec2 groundMax, Transform* pa
   rope->Line = lr;
   rope->InitOffset = def.initOffset;
   rope->MoveSpeed = def.moveSpeed;
-  // The whole knob stays on the board's ground (a ground narrower than the knob keeps it on
-  // the middle line).
-  const Vec2 inset{def.knobRadius, def.knobRadius};
+  // The whole knob stays on the board's ground, clear of its rim (a ground narrower than the
+  // knob keeps it on the middle line).
+  const Vec2 inset = Vec2{1, 1} * (def.knobRadius + kRimWidth);
   const Vec2 lo = groundMin + inset, hi = groundMax - inset;
   const Vec2 mid = (groundMin + groundMax) * 0.5f;
   rope->KnobAreaMin = {std::min(lo.x, mid.x), std::min(lo.y, mid.y)};
@@ -307,6 +292,7 @@ GameObject* Build(const BoardData& data) {
   GameObject* pointerGround = Child("PointerGround", ground->transform(), {0, 0, 0.02f});
   SetLayer(pointerGround, "Ground");
   pointerGround->AddComponent<engine::PlaneCollider>();
+  DressRim(t, data.groundMin, data.groundMax);
 
   GameObject* walls = Child("Walls", t);
   for (size_t i = 0; i < data.walls.size(); ++i)
@@ -314,7 +300,7 @@ GameObject* Build(const BoardData& data) {
   GameObject* obstacles = Child("Obstacles", t);
   for (const auto& ob : data.obstacles) BuildObstacle(ob, obstacles->transform());
   GameObject* pins = Child("Pins", t);
-  for (const auto& p : data.pins) BuildPin(p, kForeignPinColor, 0.1f, pins->transform());
+  for (const auto& p : data.pins) BuildPin(p, kForeignPinColor, 0.1f, true, pins->transform());
   for (const auto& h : data.holes) BuildHole(h, data.groundMin, data.groundMax, t, stage);
   return root;
 }

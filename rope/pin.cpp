@@ -32,7 +32,21 @@ void Pin::Start() {
   m_normalMat = shared->Copy();
   // The loaded material is only a template: the pin owns its copy.
   m_lightMat = emission ? emission->Copy() : m_normalMat;
+  if (emission) {
+    const engine::Color e = emission->emission, c = emission->color;
+    const float cMax = std::max({c.r, c.g, c.b});
+    glowStrength_ = cMax > 0 ? std::max({e.r, e.g, e.b}) / cMax : 0;
+    m_lightMat->emission = Glowing(m_pinColor);
+  }
   if (Visual) Visual->SetSharedMaterial(m_normalMat);
+  if (Glow) {
+    Glow->color = m_pinColor.WithAlpha(Glow->color.a);
+    Glow->gameObject()->SetActive(false);
+  }
+}
+
+engine::Color Pin::Glowing(engine::Color c) const {
+  return {c.r * glowStrength_, c.g * glowStrength_, c.b * glowStrength_, 1};
 }
 
 void Pin::CheckState(bool& isNormal, bool& isVaild) const {
@@ -46,12 +60,14 @@ void Pin::CheckState(bool& isNormal, bool& isVaild) const {
 
 void Pin::SetLight(bool isLight) {
   if (Visual) Visual->SetSharedMaterial(isLight ? m_lightMat : m_normalMat);
+  if (Glow && Glow->gameObject()->activeSelf() != isLight) Glow->gameObject()->SetActive(isLight);
 }
 
 void Pin::SetColor(bool normal) {
   engine::Color c = normal ? m_pinColor : rope_seam::CurrentInvalidColors().pin;
   if (m_lightMat) m_lightMat->color = c;
   if (m_normalMat) m_normalMat->color = c;
+  if (m_lightMat && m_lightMat != m_normalMat) m_lightMat->emission = Glowing(c);
 }
 
 void Pin::ApplyLook(bool isNormal, bool isVaild) {

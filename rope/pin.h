@@ -17,7 +17,8 @@ class Rope3D;
 enum class PinState { Normal = 0, Vaild = 1, Invaild = 2 };
 
 // A post ropes wind around. Shows normal (no rope), lit (only its own hole's ropes) or
-// invalid (a rope of another hole), and pulses a ring when a rope wraps it cleanly.
+// invalid (a rope of another hole), and pulses a ring when a rope wraps it cleanly. Lit, it
+// glows in its own colour and shows its halo.
 class Pin : public engine::Component {
  public:
   enum class Look { Normal, Lit, Invalid };
@@ -25,6 +26,7 @@ class Pin : public engine::Component {
   engine::Ptr<engine::MeshRenderer> Visual;
   engine::Ptr<engine::CircleCollider2D> Collider2D;  // on a child, layer "Wall"
   engine::Ptr<engine::SpriteRenderer> Circle;        // the pulse ring, normally off
+  engine::Ptr<engine::SpriteRenderer> Glow;          // halo round the base, on while lit
   float CircleStartAplha = 0.5f;
   float CircleEndAplha = 0.2f;
   float CircleStartScale = 0.5f;
@@ -55,8 +57,12 @@ class Pin : public engine::Component {
   void CheckState(bool& isNormal, bool& isVaild) const;
   void ApplyLook(bool isNormal, bool isVaild);
   void Pulse();
+  engine::Color Glowing(engine::Color c) const;
 
   engine::Color m_pinColor;
+  // How strongly the lit look glows: the emission template's glow against its own colour.
+  // The glow takes the pin's colour, so a wound pin keeps its hue whatever its shade.
+  float glowStrength_ = 0;
   std::shared_ptr<engine::Material> m_normalMat;
   std::shared_ptr<engine::Material> m_lightMat;
   Look look_ = Look::Normal;

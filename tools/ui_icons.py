@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the pictures of the game's screens: white button icons (tinted by the widgets),
-the disc behind level numbers, the countdown ring and the rounded card that buttons and
-panels stretch (a sliced sprite). Written to assets/UI/; only the standard library is used:
+the disc behind level numbers, the countdown ring, the rounded card that buttons and
+panels stretch (a sliced sprite) and the soft disc that pieces on the board use for their
+glow and their shadow. Written to assets/UI/; only the standard library is used:
 
     python3 tools/ui_icons.py [assets folder]
 """
@@ -18,16 +19,24 @@ SS = 4  # samples per pixel along each axis
 def png(width, height, alpha_at):
     """A white picture whose alpha is the shape's coverage; alpha_at(x, y) in pixel units,
     y growing downwards."""
+    def coverage(x, y):
+        hits = 0
+        for sy in range(SS):
+            for sx in range(SS):
+                if alpha_at(x + (sx + 0.5) / SS, y + (sy + 0.5) / SS):
+                    hits += 1
+        return hits / (SS * SS)
+    return png_shaded(width, height, coverage)
+
+
+def png_shaded(width, height, alpha_of_pixel):
+    """A white picture with the alpha alpha_of_pixel(x, y) (0..1) for the pixel at column x,
+    row y (rows from the top)."""
     rows = bytearray()
     for y in range(height):
         rows.append(0)
         for x in range(width):
-            hits = 0
-            for sy in range(SS):
-                for sx in range(SS):
-                    if alpha_at(x + (sx + 0.5) / SS, y + (sy + 0.5) / SS):
-                        hits += 1
-            rows += bytes((255, 255, 255, round(255 * hits / (SS * SS))))
+            rows += bytes((255, 255, 255, round(255 * min(max(alpha_of_pixel(x, y), 0), 1))))
 
     def chunk(tag, data):
         return (struct.pack(">I", len(data)) + tag + data +
@@ -116,6 +125,18 @@ ICONS = {
 }
 
 
+def soft_disc(size):
+    """Opaque in the middle, fading smoothly to nothing at the edge: a glow when tinted with a
+    colour, a soft shadow when tinted dark."""
+    def alpha(x, y):
+        r = math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2) / (size / 2)
+        if r >= 1:
+            return 0
+        t = 1 - r
+        return t * t * (3 - 2 * t)
+    return alpha
+
+
 def scaled(shape, size):
     return lambda x, y: shape(x / size, y / size)
 
@@ -133,6 +154,8 @@ def main():
         f.write(png(128, 128, scaled(disc(0.5, 0.5, 0.49), 128)))
     with open(os.path.join(ui, "ring.png"), "wb") as f:
         f.write(png(256, 256, scaled(ring(0.5, 0.5, 0.40, 0.49), 256)))
+    with open(os.path.join(ui, "glow.png"), "wb") as f:
+        f.write(png_shaded(128, 128, soft_disc(128)))
     # 96 px card with 40 px corners; the 44 px edges keep their size when it stretches.
     with open(os.path.join(ui, "rounded.png"), "wb") as f:
         f.write(png(96, 96, box(0, 0, 96, 96, 40)))

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/gfx/mesh.h"
 #include "engine/math/vec.h"
 
@@ -23,6 +25,22 @@ MeshRef Quad(Vec2 size, int columns = 1, int rows = 1);
 // The same rectangle without the cells lying wholly inside [holeMin, holeMax] (local x-y):
 // for a surface that something else covers there.
 MeshRef QuadWithHole(Vec2 size, int columns, int rows, Vec2 holeMin, Vec2 holeMax);
+
+// Upright post from z = 0 to z = height, capped, its top edge cut at 45 degrees by `bevel`
+// so the light draws a bright and a dark rim round its top. `faceted` shades each side flat
+// (a bolt head with few segments) instead of round.
+MeshRef Post(float radius, float height, float bevel, int segments = 24, bool faceted = false);
+// Box of size.x by size.y centred on the origin, standing from z = 0 to z = size.z, its top
+// edges bevelled.
+MeshRef BevelBox(Vec3 size, float bevel);
+// A raised frame round the rectangle [innerMin, innerMax]: `width` wide outward, its flat top
+// at `height` between bevelled edges, its inner and outer walls reaching down to `base`.
+MeshRef Frame(Vec2 innerMin, Vec2 innerMax, float width, float height, float bevel, float base);
+// Every second band, `width` wide and running at `angleDeg`, of the convex outline
+// (counter-clockwise) at z = 0: hazard stripes laid over a piece's top.
+MeshRef Stripes(const std::vector<Vec2>& convexOutline, float width, float angleDeg);
+// Regular polygon of `segments` corners on a circle, counter-clockwise from +x.
+std::vector<Vec2> CircleOutline(float radius, int segments);
 
 }  // namespace primitives
 }  // namespace engine

@@ -69,6 +69,8 @@ TEST(PinLook, LookTableAfterEveryChangeOfRolledRopes) {
     EXPECT_EQ(pin->RolledRopes.size(), c.rolled);
     EXPECT_EQ(pin->Visual->sharedMaterial(),
               c.lightMaterial ? pin->LightMaterial() : pin->NormalMaterial());
+    // The halo shows with the lit look only.
+    EXPECT_EQ(pin->Glow->gameObject()->activeSelf(), c.lightMaterial);
     const Color want = c.ownColour ? own : Color::Red();
     EXPECT_EQ(pin->NormalMaterial()->color, want);
     EXPECT_EQ(pin->LightMaterial()->color, want);
@@ -84,6 +86,14 @@ TEST(PinLook, EmissionMaterialIsCopiedAndAMissingOneFallsBackToTheNormalCopy) {
   ASSERT_TRUE(loaded);
   EXPECT_NE(pin->LightMaterial(), loaded);  // a copy: the loaded one is only a template
   EXPECT_EQ(pin->Visual->sharedMaterial(), pin->NormalMaterial());
+  // The glow is the pin's own colour scaled, so it adds light without shifting the hue,
+  // as strong against the colour as the template's.
+  const Color own = pin->PinColor(), glow = pin->LightMaterial()->emission;
+  const float strength = loaded->emission.r / loaded->color.r;
+  EXPECT_GT(strength, 0.1f);
+  EXPECT_NEAR(glow.r, own.r * strength, 1e-4f);
+  EXPECT_NEAR(glow.g, own.g * strength, 1e-4f);
+  EXPECT_NEAR(glow.b, own.b * strength, 1e-4f);
 
   // A pin whose material names no emission material lights with its normal copy.
   engine::GameObject* o = engine::GameObject::Create("Pin odd");
