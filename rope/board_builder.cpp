@@ -58,7 +58,7 @@ constexpr Color kGroundColor{0.93f, 0.91f, 0.86f};
 constexpr Color kHoleInsideColor{0.12f, 0.12f, 0.14f};
 constexpr Color kHolePart2Color{0.85f, 0.82f, 0.76f};
 constexpr Color kHolePart4Color{1.0f, 0.95f, 0.8f};
-constexpr float kPinHeight = 0.5f;
+constexpr float kPinHeight = 0.4f;
 
 const char* NearestPaletteName(Color c) {
   const char* best = kPalette[0].name;

@@ -193,8 +193,10 @@ void DressRim(Transform* board, Vec2 min, Vec2 max) {
   const Vec2 inner = Vec2{kRimWidth, kRimWidth};
   GameObject* rim = Child("Rim", board);
   // Its outer wall goes down past the plate to the scene's ground around the board.
-  AddVisual(rim, prim::Frame(min + inner, max - inner, kRimWidth, kRimHeight, 0.06f, -0.06f),
-            NewMaterial("Rim", kRimColor));
+  AddVisual(
+      rim,
+      prim::Frame(min + inner, max - inner, kRimWidth + kRimOutside, kRimHeight, 0.06f, -0.06f),
+      NewMaterial("Rim", kRimColor));
 }
 
 }  // namespace board

@@ -16,9 +16,11 @@ class Transform;
 // and records; everything here only draws. Every piece gets a soft shadow on the plate.
 namespace board {
 
-// The raised frame along the edge of the plate, inside the ground rectangle: pieces stay
-// clear of it (`windlass levels check` refuses a board whose pieces overlap it).
-inline constexpr float kRimWidth = 0.2f;
+// The raised frame along the edge of the plate: kRimWidth of it lies on the ground, inside
+// the ground rectangle, where pieces must stay clear of it (`windlass levels check` refuses a
+// board whose pieces overlap it); the rest stands outside the ground.
+inline constexpr float kRimWidth = 0.1f;
+inline constexpr float kRimOutside = 0.12f;
 
 // The body of a pin (the Pin's Visual) under `pin`, its shadow, and for an own pin the halo
 // it shows while lit. `radius` is the drawn radius in the pin object's own units.

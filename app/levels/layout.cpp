@@ -5,6 +5,7 @@
 
 #include "app/levels/shapes.h"
 #include "rope/board_builder.h"
+#include "rope/piece_looks.h"
 
 namespace levels {
 
@@ -113,8 +114,13 @@ std::vector<std::string> CheckLayout(const board::BoardData& b) {
     for (const Shape& s : *list) {
       Vec2 smin, smax;
       Bounds(s, &smin, &smax);
+      // The rim is drawn on the ground's edge, so a piece reaching into it sits on the frame.
+      const float rim = board::kRimWidth;
       if (smin.x < lo.x - eps || smin.y < lo.y - eps || smax.x > hi.x + eps || smax.y > hi.y + eps)
         faults.push_back(s.what + " is not inside the ground");
+      else if (smin.x < lo.x + rim - eps || smin.y < lo.y + rim - eps ||
+               smax.x > hi.x - rim + eps || smax.y > hi.y - rim + eps)
+        faults.push_back(s.what + " overlaps the board's rim");
       else if (!b.camera && smax.y > kHudBottom + eps)
         faults.push_back(s.what + " lies under the HUD");
     }

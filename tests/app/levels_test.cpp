@@ -123,6 +123,11 @@ const Fault kFaults[] = {
        b["holes"][0]["pins"][0]["at"] = {2.9, 0};
      },
      "pin r1 is not inside the ground"},
+    {"PinOnTheRim",
+     [](json& b) {
+       b["holes"][0]["pins"][0]["at"] = {2.55, 0};
+     },
+     "pin r1 overlaps the board's rim"},
     {"PinOnAWall",
      [](json& b) {
        b["walls"] = {{{"box", {{"center", {0.3, 0}}, {"size", {1, 0.3}}}}}};

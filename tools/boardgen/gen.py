@@ -28,6 +28,7 @@ KNOB_R = 0.3
 HOLE_R = 0.32
 SOCKET_R = 0.45
 XMAX, YMIN, YMAX = 3.0, -5.3, 4.6  # the top of the view lies under the HUD
+EDGE = 0.15  # clear of the board's raised rim (0.1 wide on the ground) with a little air
 
 # Hole colours: saturated (pins are drawn lighter, and pale pins pass for the grey foreign
 # ones), apart from each other for normal and red-green colour-blind sight, and from the grey
@@ -83,7 +84,7 @@ def inside(shape_min, shape_max, margin=0.0):
             shape_min[1] >= YMIN + margin and shape_max[1] <= YMAX - margin)
 
 
-def circle_in(c, r, margin=0.05):
+def circle_in(c, r, margin=EDGE):
     return inside((c[0] - r, c[1] - r), (c[0] + r, c[1] + r), margin)
 
 
@@ -404,7 +405,7 @@ def place_obstacles(rng, b, count):
         else:
             size = (round(rng.uniform(0.4, 0.9), 2), round(rng.uniform(0.4, 0.7), 2))
             shape, js = box(c, size), {'box': {'center': list(c), 'size': list(size)}}
-        if not inside(*bounds(shape), 0.05):
+        if not inside(*bounds(shape), EDGE):
             continue
         if clear_of_all(b, shape, paths=0.3):
             n += 1
@@ -432,7 +433,7 @@ def place_walls(rng, b, count):
         size = (round(rng.uniform(1.0, 1.8), 2), 0.25)
         angle = rng.choice([0, 0, 30, -30, 60, -60, 90])
         shape = box(c, size, angle)
-        if not inside(*bounds(shape), 0.05):
+        if not inside(*bounds(shape), EDGE):
             continue
         if clear_of_all(b, shape, paths=0.3, routes=0.25, pieces=0.2):
             n += 1
