@@ -67,9 +67,9 @@ TEST(RopeDrag, TheKnobEndsUnderTheFingerOrAsNearAsTheBoardAllows) {
       // Straight up into the wall's underside: it waits there, then slides along it and
       // round its end as the finger goes right and up.
       {"wall in the way, then round its end", {{2.5f, -1}, {2.5f, 3}, {1, 3}}, {1, 3}},
-      // Far past the right and top edges: the whole knob (radius 0.3) stays on the ground;
-      // when the finger comes back it is under it again.
-      {"far past the edge", {{-12, -2}, {-12, 30}}, {-2.7f, 4.7f}},
+      // Far past the left and top edges: the whole knob (radius 0.3) stays on the ground,
+      // clear of the rim (0.1); when the finger comes back it is under it again.
+      {"far past the edge", {{-12, -2}, {-12, 30}}, {-2.6f, 4.6f}},
       {"past the edge and back", {{12, -2}, {12, -30}, {1, -3}}, {1, -3}},
   };
   for (const Case& c : cases) {

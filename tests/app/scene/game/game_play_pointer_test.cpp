@@ -240,7 +240,8 @@ TEST(GamePlayPointerTest, ABoardFarFromTheOriginIsPlayedOnItsOwnGround) {
     Vec2 finger, target;
   };
   for (Step s : {Step{{403, -296}, {402.9f, -296}}, Step{{404, -291}, {403.9f, -291}},
-                 Step{{450, -291}, {405.7f, -291}}, Step{{450, -200}, {405.7f, -289.7f}},
+                 // Off the right and top edges: the knob (0.3) stays clear of the rim (0.1).
+                 Step{{450, -291}, {405.6f, -291}}, Step{{450, -200}, {405.6f, -289.8f}},
                  Step{{404.1f, -291}, {404, -291}}}) {
     p.Drag(s.finger);
     f.Frames(1);
