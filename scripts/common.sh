@@ -47,13 +47,17 @@ configure_once() {
   local dir="$1"
   shift
   if [[ -f "$dir/build.ninja" && -f "$dir/CMakeCache.txt" ]]; then
+    # Folders configured before warnings became an option get it turned on once.
+    grep -q '^WINDLASS_WERROR:BOOL=ON$' "$dir/CMakeCache.txt" ||
+      cmake -S "$ROOT" -B "$dir" -DWINDLASS_WERROR=ON </dev/null >/dev/null
     return 0
   fi
   if [[ -f "$dir/CMakeCache.txt" ]] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$dir/CMakeCache.txt"; then
     die "$dir was configured with another generator; remove it and run again"
   fi
   say "configuring $dir"
-  cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" </dev/null
+  cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWINDLASS_WERROR=ON "$@" \
+    </dev/null
 }
 
 # WINDLASS_JOBS caps the build and test jobs, for machines shared by several builds.
