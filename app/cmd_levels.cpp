@@ -90,7 +90,7 @@ int RunRender() {
   if (ec) {
     std::cerr << "windlass levels render: cannot make " << g_args.picture.outDir << ": "
               << ec.message() << "\n";
-    return 2;
+    return app::kExitNoOutput;
   }
   int status = 0;
   for (const std::string& f : Files()) {
@@ -208,7 +208,7 @@ int RunLevels() {
   if (g_args.stats->parsed()) return RunStats();
   if (g_args.render->parsed()) return RunRender();
   if (g_args.solve->parsed()) return RunSolve();
-  return 2;
+  return app::kExitUsage;
 }
 
 }  // namespace

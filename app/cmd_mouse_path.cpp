@@ -42,7 +42,7 @@ int RunMousePath() {
   if (!app::ParseSize(g_args.window, &ww, &wh)) {
     std::cerr << "windlass mouse-path: --window wants WIDTHxHEIGHT (1..8192), not " << g_args.window
               << "\n";
-    return 2;
+    return app::kExitUsage;
   }
   // The window's framebuffer is taken to be as large as the window (no display scaling).
   const platform::PixelRect view = platform::FitAspect(ww, wh);
@@ -55,7 +55,7 @@ int RunMousePath() {
   const auto script = sim::ParseScript(text.dump(), &error);
   if (!script) {
     std::cerr << "windlass mouse-path: " << error << "\n";
-    return 2;
+    return app::kExitUsage;
   }
 
   std::vector<sim::PointerSent> sent;
@@ -64,7 +64,7 @@ int RunMousePath() {
   std::ostringstream out, err;
   if (sim::Run(*script, options, out, err) != 0) {
     std::cerr << "windlass mouse-path: level " << g_args.level << ": " << err.str();
-    return 1;
+    return app::kExitFailed;
   }
   const nlohmann::json end = nlohmann::json::parse(out.str(), nullptr, false);
   const bool won = !end.is_discarded() && end.value("state", "") == "Result" &&
@@ -83,7 +83,7 @@ int RunMousePath() {
   if (!won) {
     std::cerr << "windlass mouse-path: level " << g_args.level
               << ": the stored solution does not win it in the simulator\n";
-    return 1;
+    return app::kExitFailed;
   }
   return 0;
 }

@@ -37,14 +37,14 @@ int RunPlay() {
   platform::FrontEndOptions fo;
   if (!app::ParseSize(g_args.size, &fo.width, &fo.height)) {
     std::cerr << "windlass: --size wants WIDTHxHEIGHT (1..8192), not " << g_args.size << "\n";
-    return 2;
+    return app::kExitUsage;
   }
   fo.showFps = g_args.fps;
   std::string why;
   std::unique_ptr<platform::FrontEnd> fe = platform::FrontEnd::Open(fo, &why);
   if (!fe) {
     std::cerr << "windlass: " << why << "\n";
-    return 1;
+    return app::kExitNoOutput;
   }
 
   engine::World world;
@@ -94,7 +94,7 @@ int RunPlay() {
     std::string error;
     if (!recorder.Write(g_args.record, &error)) {
       std::cerr << "windlass: " << error << "\n";
-      return 1;
+      return app::kExitNoOutput;
     }
     std::cout << "recorded the session to " << g_args.record << "\n";
   }
@@ -115,8 +115,9 @@ app::Command app::PlayCommand() {
                        "Preference store file (default: prefs.db in the user's data folder)");
         cmd.add_option("--size", g_args.size, "Window size, WIDTHxHEIGHT (default 540x960)");
         cmd.add_option("--frames", g_args.quitAfter, "Quit after this many frames (checks, timing)")
-            ->check(CLI::NonNegativeNumber);
+            ->check(app::CountRange(0));
       },
       RunPlay,
+      /*quietLog=*/true,
   };
 }

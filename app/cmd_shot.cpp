@@ -26,14 +26,14 @@ int RunShot() {
   shot::Request r;
   if (!app::ParseSize(g_args.size, &r.width, &r.height)) {
     std::cerr << "windlass shot: --size wants WIDTHxHEIGHT (1..8192), not " << g_args.size << "\n";
-    return 2;
+    return app::kExitUsage;
   }
   if (!g_args.script.empty()) {
     std::string error;
     auto script = sim::LoadScript(g_args.script, &error);
     if (!script) {
       std::cerr << "windlass shot: " << error << "\n";
-      return 2;
+      return app::kExitUsage;
     }
     r.script = std::move(*script);
     if (g_args.level > 0) r.script.prefs["LevelNum"] = g_args.level;
@@ -47,7 +47,7 @@ int RunShot() {
   r.moveRopes = g_args.moveRopes;
   if (r.out.empty() && !g_args.timing) {
     std::cerr << "windlass shot: nothing to do: give --out FILE.png or --timing\n";
-    return 2;
+    return app::kExitUsage;
   }
   shot::Timing t;
   std::ostringstream err;
@@ -76,7 +76,7 @@ app::Command app::ShotCommand() {
       "Render the game offscreen after an optional simulator script and write a PNG",
       [](CLI::App& cmd) {
         auto* level = cmd.add_option("--level", g_args.level, "Level to open (stored LevelNum)")
-                          ->check(CLI::PositiveNumber);
+                          ->check(app::CountRange(1));
         cmd.add_option("--board", g_args.board, "Board file played in place of the catalogue's")
             ->excludes(level);
         cmd.add_option("--script", g_args.script, "Simulator script run before the picture");
@@ -85,7 +85,7 @@ app::Command app::ShotCommand() {
         cmd.add_option("--out", g_args.out, "PNG file to write");
         cmd.add_option("--size", g_args.size, "Picture size, WIDTHxHEIGHT (default 1080x1920)");
         cmd.add_option("--frames", g_args.frames, "Frames stepped and drawn after the script")
-            ->check(CLI::NonNegativeNumber);
+            ->check(app::CountRange(0));
         cmd.add_flag("--timing", g_args.timing,
                      "Print the average frame time of those frames, update and drawing apart");
         cmd.add_flag("--move-ropes", g_args.moveRopes,

@@ -20,7 +20,7 @@ int RunSim() {
   auto script = sim::LoadScript(g_args.script, &error);
   if (!script) {
     std::cerr << "windlass sim: " << error << "\n";
-    return 2;
+    return app::kExitUsage;
   }
   sim::RunOptions options;
   options.prefsPath = g_args.prefs;

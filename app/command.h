@@ -8,6 +8,17 @@
 // cmd_*.cpp, which gives its Command; main.cpp lists them.
 namespace app {
 
+// Exit statuses, the same for every command (the man page lists them).
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;    // it ran, and what it checked or played failed
+inline constexpr int kExitUsage = 2;     // the command line or an input file is wrong
+inline constexpr int kExitNoOutput = 3;  // no display or OpenGL, or a file cannot be written
+
+// Counts on the command line: bounded, so a mistake reads as a short message.
+inline CLI::Range CountRange(int lowest) {
+  return CLI::Range(lowest, 100'000'000);
+}
+
 struct Command {
   std::string name;  // empty: what `windlass` does with no subcommand
   std::string help;
@@ -15,6 +26,9 @@ struct Command {
   std::function<void(CLI::App&)> setup;
   // Runs after parsing; returns the exit status.
   std::function<int()> run;
+  // Only warnings and errors on stderr unless --verbose (the window game, where info
+  // lines are noise to a player).
+  bool quietLog = false;
 };
 
 Command LevelsCommand();

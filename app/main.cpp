@@ -1,8 +1,10 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/command.h"
+#include "engine/log/log.h"
 
 namespace app {
 
@@ -18,8 +20,15 @@ std::vector<Command> Commands() {
 }  // namespace app
 
 int main(int argc, char** argv) {
-  CLI::App cli{"Windlass: a rope-winding puzzle game"};
+  CLI::App cli{"Windlass: a rope-winding puzzle game", "windlass"};
   cli.require_subcommand(0, 1);
+  cli.set_version_flag("--version", "windlass " WINDLASS_VERSION);
+  // The log options are the program's, so they may follow a subcommand too.
+  cli.fallthrough();
+  bool verbose = false, quiet = false;
+  auto* verboseFlag =
+      cli.add_flag("--verbose", verbose, "Log everything on stderr, debug lines included");
+  cli.add_flag("--quiet", quiet, "Log only errors on stderr")->excludes(verboseFlag);
   const app::Command* chosen = nullptr;
   const app::Command* fallback = nullptr;
   std::vector<std::pair<CLI::App*, const app::Command*>> subs;
@@ -36,12 +45,22 @@ int main(int argc, char** argv) {
   }
   try {
     cli.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    return cli.exit(e);  // --help, --version
   } catch (const CLI::ParseError& e) {
-    return cli.exit(e);
+    // Every command-line mistake is the same usage error, named as the program's own.
+    std::fprintf(stderr, "windlass: %s\nRun 'windlass --help' for the commands and options.\n",
+                 e.what());
+    return app::kExitUsage;
   }
   for (auto& [sub, c] : subs)
     if (sub->parsed()) chosen = c;
   if (!chosen) chosen = fallback;
+  using engine::LogLevel;
+  engine::Log::SetEchoLevel(verbose                      ? LogLevel::Debug
+                            : quiet                      ? LogLevel::Error
+                            : chosen && chosen->quietLog ? LogLevel::Warning
+                                                         : LogLevel::Info);
   if (!chosen) {
     std::fputs(cli.help().c_str(), stdout);
     return 0;

@@ -94,7 +94,7 @@ class RopeMath2 {
     float alpha = std::acos(k);
     if (RadTwoPOnR(ptOutside, alignP, ptCenter) < 0) alpha = -alpha;
     engine::Vec2 t = RotateVec2(v, alpha) + ptCenter;
-    if (std::isnan(t.y) || std::isnan(t.x)) engine::Log::Info("CalcTangent: NaN");
+    if (std::isnan(t.y) || std::isnan(t.x)) engine::Log::Debug("CalcTangent: NaN");
     return t;
   }
 };

@@ -44,7 +44,7 @@ int RenderBoard(const std::string& file, const RenderOptions& options, std::ostr
   (void)file;
   (void)options;
   err << "this build has no front end to draw with\n";
-  return 2;
+  return 3;  // nothing to draw with
 #endif
 }
 

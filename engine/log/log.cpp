@@ -12,6 +12,7 @@ struct LogState {
   std::map<int, Log::Sink> sinks;
   int next = 1;
   bool echo = false;
+  LogLevel echoLevel = LogLevel::Info;
 };
 LogState& State() {
   static LogState s;
@@ -21,6 +22,8 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
   switch (level) {
+    case LogLevel::Debug:
+      return "debug";
     case LogLevel::Info:
       return "info";
     case LogLevel::Warning:
@@ -38,7 +41,7 @@ void Log::Write(LogLevel level, std::string_view text) {
   {
     std::lock_guard lock(s.mutex);
     sinks = s.sinks;
-    echo = s.echo || s.sinks.empty();
+    echo = (s.echo || s.sinks.empty()) && level >= s.echoLevel;
   }
   if (echo) {
     std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()),
@@ -65,6 +68,18 @@ void Log::SetEcho(bool echo) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
   s.echo = echo;
+}
+
+void Log::SetEchoLevel(LogLevel lowest) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  s.echoLevel = lowest;
+}
+
+LogLevel Log::echoLevel() {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.echoLevel;
 }
 
 }  // namespace engine

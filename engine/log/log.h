@@ -5,15 +5,18 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+// In rising order of importance.
+enum class LogLevel { Debug, Info, Warning, Error };
 
-const char* LogLevelName(LogLevel level);  // "info", "warning", "error"
+const char* LogLevelName(LogLevel level);  // "debug", "info", "warning", "error"
 
-// The process-wide log. Sinks see every line; with no sink added, lines go to stderr.
+// The process-wide log. Sinks see every line at every level; with no sink added, lines go
+// to stderr, from the echo level up.
 class Log {
  public:
   using Sink = std::function<void(LogLevel, std::string_view)>;
 
+  static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
   static void Info(std::string_view text) { Write(LogLevel::Info, text); }
   static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
   static void Error(std::string_view text) { Write(LogLevel::Error, text); }
@@ -24,6 +27,9 @@ class Log {
   static void RemoveSink(int id);
   // Whether lines also go to stderr while sinks are attached (default: only when none is).
   static void SetEcho(bool echo);
+  // The lowest level written to stderr (default: info). Sinks are not filtered.
+  static void SetEchoLevel(LogLevel lowest);
+  static LogLevel echoLevel();
 };
 
 // Adds a sink for its lifetime; tests use it to read what was logged.
