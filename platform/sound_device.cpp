@@ -7,7 +7,8 @@
 
 namespace platform {
 
-SoundDevice::SoundDevice() {
+void SoundDevice::Open() {
+  tried_ = true;
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     engine::Log::Info(std::string("Sound: no audio output (") + SDL_GetError() +
                       "), playing silent");
@@ -27,7 +28,6 @@ SoundDevice::SoundDevice() {
                       "), playing silent");
     return;
   }
-  SDL_PauseAudioDevice(device_, 0);
 }
 
 SoundDevice::~SoundDevice() {
@@ -41,8 +41,16 @@ void SoundDevice::Callback(void* self, uint8_t* stream, int len) {
 
 void SoundDevice::Service() {
   std::vector<engine::SoundRequest> requests = engine::Audio::DrainRequests();
-  if (!device_) return;
   const bool muted = engine::Audio::MasterVolume() <= 0;
+  // The device is opened the first time sound is on: a player who never turns it on never
+  // wakes the sound system (nor its complaints on a machine without a sound card).
+  if (!device_ && !muted && !tried_) Open();
+  if (!device_) return;
+  if (muted != paused_) {
+    // A paused device's thread stops waking up for silence.
+    SDL_PauseAudioDevice(device_, muted ? 1 : 0);
+    paused_ = muted;
+  }
   if (requests.empty() && !muted) return;
   SDL_LockAudioDevice(device_);
   if (muted)

@@ -6,11 +6,11 @@
 
 namespace platform {
 
-// The SDL audio output playing the game's sound requests. Without an audio device the
-// game runs silent (one log line says so).
+// The SDL audio output playing the game's sound requests, opened when sound is first on.
+// Without an audio device the game runs silent (one log line says so).
 class SoundDevice {
  public:
-  SoundDevice();
+  SoundDevice() = default;
   SoundDevice(const SoundDevice&) = delete;
   SoundDevice& operator=(const SoundDevice&) = delete;
   ~SoundDevice();
@@ -21,8 +21,11 @@ class SoundDevice {
   void Service();
 
  private:
+  void Open();
   static void Callback(void* self, uint8_t* stream, int len);
   uint32_t device_ = 0;
+  bool tried_ = false;
+  bool paused_ = true;  // SDL opens a device paused
   std::unique_ptr<SoundMixer> mixer_;
 };
 
