@@ -95,7 +95,7 @@ void Renderer::DrawOverlay(const std::string& text, PixelRect view) {
   glDisable(GL_DEPTH_TEST);
   UseBlend(true);
   const int px = std::max(12, view.height / 60);
-  const Texture& t = texts_.Get(text, px, true, "DejaVuSansMono", 0, frame_);
+  const Texture& t = texts_.Get(text, px, true, "DejaVu Sans Mono", 0, frame_);
   if (t.id) {
     batch_.Begin(engine::Mat4::Ortho(0, static_cast<float>(view.width), 0,
                                      static_cast<float>(view.height), -1, 1));

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstring>
@@ -13,8 +14,32 @@
 namespace platform {
 
 namespace {
-constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
+
+constexpr const char* kFallbackDir = "/usr/share/fonts/truetype/dejavu/";
+
+// The file of the scalable face fontconfig picks for the family and weight; empty when it
+// has none.
+std::string MatchFont(const std::string& family, bool bold) {
+  if (!FcInit()) return {};
+  FcPattern* want = FcPatternCreate();
+  FcPatternAddString(want, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(want, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(want, FC_SLANT, FC_SLANT_ROMAN);
+  FcPatternAddBool(want, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, want, FcMatchPattern);
+  FcDefaultSubstitute(want);
+  FcResult result = FcResultNoMatch;
+  FcPattern* got = FcFontMatch(nullptr, want, &result);
+  std::string file;
+  FcChar8* path = nullptr;
+  if (got && FcPatternGetString(got, FC_FILE, 0, &path) == FcResultMatch && path)
+    file = reinterpret_cast<const char*>(path);
+  if (got) FcPatternDestroy(got);
+  FcPatternDestroy(want);
+  return file;
 }
+
+}  // namespace
 
 TextCache::TextCache() {
   ok_ = TTF_WasInit() || TTF_Init() == 0;
@@ -28,17 +53,18 @@ TextCache::~TextCache() {
 }
 
 std::string TextCache::FontFile(const std::string& font, bool bold) {
-  std::string base = font.empty() ? "DejaVuSans" : font;
-  // Only plain names: a font name never walks out of the font folder.
-  if (base.find('/') != std::string::npos || base.find("..") != std::string::npos)
-    base = "DejaVuSans";
-  if (bold) {
-    std::string b = std::string(kFontDir) + base + "-Bold.ttf";
-    if (std::filesystem::exists(b)) return b;
+  auto [it, added] = fontFiles_.try_emplace({font, bold});
+  if (!added) return it->second;
+  // The name is only ever a family for fontconfig to match, never a path.
+  std::string file = MatchFont(font.empty() ? "DejaVu Sans" : font, bold);
+  std::error_code ec;
+  if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
+    file = std::string(kFallbackDir) + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+    engine::Log::Warning("Text: fontconfig has no font for '" + font + "', using " + file);
   }
-  std::string f = std::string(kFontDir) + base + ".ttf";
-  if (std::filesystem::exists(f)) return f;
-  return std::string(kFontDir) + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+  engine::Log::Debug("Text: font '" + font + "'" + (bold ? " bold" : "") + " is " + file);
+  it->second = file;
+  return file;
 }
 
 TTF_Font* TextCache::Font(const std::string& file, int pixelSize) {

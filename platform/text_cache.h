@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/texture_cache.h"
 
@@ -10,7 +12,8 @@ typedef struct _TTF_Font TTF_Font;
 namespace platform {
 
 // Text drawn with SDL_ttf into textures, one per string, pixel size, font and wrap width,
-// kept while it is drawn. Fonts are the DejaVu faces of the system's font folder.
+// kept while it is drawn. Fonts are found through fontconfig, as every desktop program finds
+// them; DejaVu is the default face and the fallback.
 class TextCache {
  public:
   TextCache();
@@ -27,11 +30,13 @@ class TextCache {
   void Collect(int64_t frame, int64_t keepFrames = 60);
   size_t size() const { return entries_.size(); }
 
-  // The font file for a name: "" is DejaVu Sans, other names are looked up in the DejaVu
-  // folder ("DejaVuSerif" -> DejaVuSerif.ttf); bold picks the bold face when there is one.
-  static std::string FontFile(const std::string& font, bool bold);
+  // The font file for a family name ("" is DejaVu Sans), regular or bold, as fontconfig
+  // matches it; without an answer from fontconfig, DejaVu Sans from Debian's font folder.
+  // Answers are kept, so asking every frame costs a look-up.
+  std::string FontFile(const std::string& font, bool bold);
 
  private:
+  std::map<std::pair<std::string, bool>, std::string> fontFiles_;
   TTF_Font* Font(const std::string& file, int pixelSize);
   struct Entry {
     Texture texture;
