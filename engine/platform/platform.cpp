@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 #include <thread>
 
@@ -131,9 +133,58 @@ std::string Platform::AssetsRoot() {
   return ExecutableDir() + "/../share/windlass/assets";
 }
 
+std::string Platform::ParseUserDir(std::string_view text, std::string_view name,
+                                   const std::string& home) {
+  const std::string key = "XDG_" + std::string(name) + "_DIR=";
+  std::string found;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    if (!line.starts_with(key)) continue;
+    line.remove_prefix(key.size());
+    // Only the two forms the desktop writes, quoted; a shell would read the last one set.
+    if (line.size() < 2 || line.front() != '"') continue;
+    std::string value;
+    bool closed = false;
+    for (size_t i = 1; i < line.size(); ++i) {
+      if (line[i] == '\\' && i + 1 < line.size()) {
+        value += line[++i];
+      } else if (line[i] == '"') {
+        closed = true;
+        break;
+      } else {
+        value += line[i];
+      }
+    }
+    if (!closed) continue;
+    if (value.starts_with("$HOME")) {
+      if (home.empty()) continue;
+      value = home + value.substr(5);
+    } else if (!value.starts_with("/")) {
+      continue;
+    }
+    found = value;
+  }
+  while (found.size() > 1 && found.back() == '/') found.pop_back();
+  return found;
+}
+
 std::string Platform::UserPicturesDir() {
+  const std::string home = HomeDir();
+  std::string config = EnvPath("XDG_CONFIG_HOME");
+  if (config.empty() && !home.empty()) config = home + "/.config";
+  if (!config.empty()) {
+    std::ifstream in(config + "/user-dirs.dirs");
+    std::stringstream text;
+    text << in.rdbuf();
+    if (std::string pics = ParseUserDir(text.str(), "PICTURES", home); !pics.empty()) return pics;
+  }
   if (std::string pics = EnvPath("XDG_PICTURES_DIR"); !pics.empty()) return pics;
-  if (std::string home = HomeDir(); !home.empty()) {
+  if (!home.empty()) {
     std::error_code ec;
     if (std::filesystem::is_directory(home + "/Pictures", ec)) return home + "/Pictures";
   }

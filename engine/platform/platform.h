@@ -29,13 +29,19 @@ class Platform {
   // $XDG_DATA_HOME/windlass, else ~/.local/share/windlass; created when missing. Empty
   // when no home folder is known, and callers then keep their data in memory.
   static std::string UserDataDir();
-  // $XDG_PICTURES_DIR, else ~/Pictures when it exists, else the data folder.
+  // The pictures folder as `xdg-user-dir PICTURES` finds it: XDG_PICTURES_DIR from
+  // $XDG_CONFIG_HOME/user-dirs.dirs (~/.config/...), else from the environment; else
+  // ~/Pictures when it exists, else the data folder.
   static std::string UserPicturesDir();
 
   // The one place the assets root is worked out (resources, build settings): $WINDLASS_ASSETS
   // when set; else the source tree's assets folder when it exists; else
   // "<folder of the executable>/../share/windlass/assets".
   static std::string AssetsRoot();
+  // One XDG_<name>_DIR setting of a user-dirs.dirs text ("$HOME/..." or "/..." in double
+  // quotes, as the desktop writes it); empty when absent or malformed.
+  static std::string ParseUserDir(std::string_view text, std::string_view name,
+                                  const std::string& home);
 };
 
 }  // namespace engine

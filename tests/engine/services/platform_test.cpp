@@ -113,6 +113,7 @@ TEST(Platform, UserFoldersFollowTheXdgRules) {
       {"relative", dir / "home2", dir / "pics", false, dir / "home2/.local/share/windlass",
        dir / "pics"},
   };
+  env.Set("XDG_CONFIG_HOME", dir / "no-config");  // no user-dirs.dirs in the way
   for (auto& c : cases) {
     SCOPED_TRACE(c.data);
     env.Set("XDG_DATA_HOME", c.dataHome);
@@ -134,6 +135,41 @@ TEST(Platform, AssetsRootIsTheVariableElseTheSourceAssetsFolder) {
   std::string root = Platform::AssetsRoot();
   // The build tree compiles in the source assets folder; every board lives there.
   EXPECT_TRUE(fs::is_regular_file(root + "/Stage/01.json")) << root;
+}
+
+TEST(Platform, UserDirsFileIsReadAsTheDesktopWritesIt) {
+  const std::string home = "/home/ann";
+  struct Case {
+    const char* text;
+    std::string want;
+  } cases[] = {
+      {"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/ann/Bilder"},
+      {"XDG_PICTURES_DIR=\"/srv/pictures/\"", "/srv/pictures"},
+      {"  XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\"\"\n", "/home/ann/My \"Pics\""},
+      {"XDG_PICTURES_DIR=\"$HOME/a\"\nXDG_PICTURES_DIR=\"$HOME/b\"\n", "/home/ann/b"},
+      {"# XDG_PICTURES_DIR=\"/commented\"\n", ""},
+      {"XDG_PICTURES_DIR=/unquoted\n", ""},
+      {"XDG_PICTURES_DIR=\"relative/pics\"\n", ""},
+      {"XDG_PICTURES_DIR=\"$HOME/unclosed\n", ""},
+      {"XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Platform::ParseUserDir(c.text, "PICTURES", home), c.want);
+  }
+}
+
+TEST(Platform, PicturesFolderFromUserDirsComesBeforeTheEnvironment) {
+  TempDir dir;
+  ScopedEnv env;
+  World w;
+  fs::create_directories(dir / "config");
+  env.Set("HOME", dir / "home");
+  env.Set("XDG_CONFIG_HOME", dir / "config");
+  env.Set("XDG_PICTURES_DIR", dir / "from-env");
+  EXPECT_EQ(Platform::UserPicturesDir(), dir / "from-env") << "no user-dirs.dirs yet";
+  std::ofstream(dir / "config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n";
+  EXPECT_EQ(Platform::UserPicturesDir(), dir / "home/Fotos");
 }
 
 }  // namespace
