@@ -16,6 +16,7 @@
 #include "game/game_play.h"
 #include "platform/front_end.h"
 #include "platform/renderer.h"
+#include "ui/screens/paused_screen.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -31,6 +32,19 @@ struct PlayArgs {
 bool Playing() {
   const GamePlay* g = GamePlay::Instance;
   return g && g->GameState == GameState::Gaming;
+}
+
+// What the pause button does, for a board in play.
+void Pause() {
+  if (Playing() && UIManager::Instance) UIManager::Instance->ShowPausedScreen();
+}
+// Esc: the pause popup closes as a click on it would, else opens.
+void TogglePause() {
+  if (PausedScreen* paused = PausedScreen::Instance) {
+    paused->OnPointerClick({});
+    return;
+  }
+  Pause();
 }
 
 int RunPlay() {
@@ -74,9 +88,9 @@ int RunPlay() {
       if (e.kind == K::Up) recorder.Up(e.position, scene.camera);
     };
   }
-  fe->OnKey(engine::Key::Escape, [] {
-    if (Playing() && UIManager::Instance) UIManager::Instance->ShowPausedScreen();
-  });
+  fe->OnKey(engine::Key::Escape, TogglePause);
+  // A player who switches away or minimises comes back to a paused board.
+  fe->onBackground = Pause;
   // F9: lose the board at once, to reach the fail screen without playing into it.
   fe->OnKey(engine::Key::F9, [&] {
     if (!Playing()) return;
@@ -84,10 +98,7 @@ int RunPlay() {
     GamePlay::Instance->GameFail(false);
   });
 
-  if (g_args.quitAfter > 0)
-    for (int i = 0; i < g_args.quitAfter && fe->PumpEvents(); ++i) fe->Frame(1.0f / 60.0f);
-  else
-    fe->Run();
+  fe->Run(g_args.quitAfter);
   fe->Detach();
 
   if (!g_args.record.empty()) {

@@ -45,6 +45,7 @@ void Renderer::DrawCanvas(engine::World& world, PixelRect view, float realDt) {
   // Button tints, faded over the button's fade time in real seconds.
   std::unordered_map<const engine::Graphic*, Color> tintOf;
   std::unordered_map<const engine::Button*, Color> tints;
+  tintsMoving_ = false;
   for (engine::GameObject* obj : world.AllObjects()) {
     if (!obj->activeInHierarchy()) continue;
     for (engine::Button* b : obj->GetComponents<engine::Button>()) {
@@ -56,6 +57,12 @@ void Renderer::DrawCanvas(engine::World& world, PixelRect view, float realDt) {
       Color cur = goal;
       if (old != tints_.end() && b->colors.fadeDuration > 0)
         cur = Color::Lerp(old->second, goal, realDt / b->colors.fadeDuration);
+      // The fade ends where a step no longer shows, so an idle window stops redrawing.
+      if (std::max({std::abs(cur.r - goal.r), std::abs(cur.g - goal.g), std::abs(cur.b - goal.b),
+                    std::abs(cur.a - goal.a)}) < 1.0f / 512)
+        cur = goal;
+      else
+        tintsMoving_ = true;
       tints[b] = cur;
       tintOf[target] = cur;
     }

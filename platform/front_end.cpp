@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <numeric>
+#include <thread>
 
 #include "engine/core/world.h"
 #include "engine/log/log.h"
@@ -96,7 +97,10 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndOptions& options, std::st
     return fail(std::string(gles ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 core context: ") +
                 SDL_GetError());
   SDL_GL_MakeCurrent(fe->window_, fe->context_);
-  if (!options.offscreen) SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  if (!options.offscreen) {
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    fe->ReadRefresh();
+  }
   fe->renderer_ = std::make_unique<Renderer>();
   if (!fe->renderer_->ok()) return fail("the OpenGL shaders did not build (see the log)");
   fe->target_ = std::make_unique<FrameTarget>();
@@ -132,7 +136,20 @@ void FrontEnd::OnKey(engine::Key key, std::function<void()> action) {
   keys_[key] = std::move(action);
 }
 
+void FrontEnd::ReadRefresh() {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  const int hz =
+      display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+  pacer_.SetRefresh(hz);
+  engine::Log::Debug("Window: display refresh " +
+                     (hz > 0 ? std::to_string(hz) + " Hz" : "unknown") + ", one frame every " +
+                     std::to_string(static_cast<int>(pacer_.period() * 1e6)) + " us");
+}
+
 void FrontEnd::UpdateView() {
+  const PixelRect oldView = view_;
+  const int oldWidth = fbWidth_, oldHeight = fbHeight_;
   if (options_.offscreen) {
     fbWidth_ = std::max(options_.width, 1);
     fbHeight_ = std::max(options_.height, 1);
@@ -141,6 +158,9 @@ void FrontEnd::UpdateView() {
     SDL_GL_GetDrawableSize(window_, &fbWidth_, &fbHeight_);
     view_ = FitAspect(fbWidth_, fbHeight_);
   }
+  if (view_.x != oldView.x || view_.y != oldView.y || view_.width != oldView.width ||
+      view_.height != oldView.height || fbWidth_ != oldWidth || fbHeight_ != oldHeight)
+    mustDraw_ = true;
   if (world_) {
     engine::Device& d = world_->device();
     if (d.screenWidth != view_.width || d.screenHeight != view_.height)
@@ -183,12 +203,30 @@ void FrontEnd::HandleEvent(const SDL_Event& e) {
       quit_ = true;
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
-        // A press must not outlive the window's focus, or the rope stays held.
-        int x = 0, y = 0;
-        SDL_GetMouseState(&x, &y);
-        Pointer(K::Up, {static_cast<float>(x), static_cast<float>(y)}, 0);
-        mouseDown_ = false;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          if (mouseDown_) {
+            // A press must not outlive the window's focus, or the rope stays held.
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            Pointer(K::Up, {static_cast<float>(x), static_cast<float>(y)}, 0);
+            mouseDown_ = false;
+          }
+          if (onBackground) onBackground();
+          break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          ReadRefresh();
+          mustDraw_ = true;
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          mustDraw_ = true;  // what the window showed may be gone
+          break;
+        default:
+          break;
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -267,8 +305,22 @@ void FrontEnd::HandleEvent(const SDL_Event& e) {
   }
 }
 
+bool FrontEnd::FrameChanged() {
+  // A minimised or hidden window shows nothing; it is drawn again when it comes back.
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return false;
+  const FrameDigest::Result d = digest_.Of(*world_, renderer_->light, renderer_->background);
+  const bool changed = mustDraw_ || d.moving || d.hash != shownDigest_ || screenshotPending_ ||
+                       options_.showFps || renderer_->tintsMoving();
+  shownDigest_ = d.hash;
+  mustDraw_ = false;
+  return changed;
+}
+
 void FrontEnd::DrawHook() {
+  drewFrame_ = false;
   if (!drawing_) return;
+  if (skipUnchanged_ && !FrameChanged()) return;
+  drewFrame_ = true;
   const double t0 = NowMs();
   target_->Bind();
   renderer_->Draw(*world_, view_, fbWidth_, fbHeight_, lastDt_);
@@ -282,6 +334,7 @@ void FrontEnd::Frame(float dt) {
   target_->Resize(fbWidth_, fbHeight_);
   lastDt_ = dt;
   timing_.drawMs = 0;
+  drewFrame_ = false;
   const double t0 = NowMs();
   world_->Step(dt);
   timing_.updateMs = NowMs() - t0 - timing_.drawMs;
@@ -290,7 +343,8 @@ void FrontEnd::Frame(float dt) {
     const std::string path = NextScreenshotPath();
     if (!path.empty()) SaveScreenshot(path);
   }
-  if (drawing_) {
+  if (skipUnchanged_) ++(drewFrame_ ? framesDrawn_ : framesSkipped_);
+  if (drewFrame_) {
     // The resolve is part of every windowed frame's drawing; a timed offscreen run pays
     // it too, into the plain buffer, so its figure stands for a window's.
     const double r0 = NowMs();
@@ -304,7 +358,7 @@ void FrontEnd::Frame(float dt) {
     }
     if (!options_.offscreen) SDL_GL_SwapWindow(window_);
   }
-  if (firstFrameMs_ < 0 && drawing_) {
+  if (firstFrameMs_ < 0 && drewFrame_) {
     firstFrameMs_ = NowMs();
     engine::Log::Info("First frame drawn " + std::to_string(static_cast<int>(firstFrameMs_)) +
                       " ms after launch");
@@ -312,14 +366,32 @@ void FrontEnd::Frame(float dt) {
   if (sound_) sound_->Service();
 }
 
-void FrontEnd::Run() {
-  auto last = Clock::now();
-  while (PumpEvents()) {
-    const auto now = Clock::now();
+void FrontEnd::Run(int maxFrames) {
+  skipUnchanged_ = true;
+  mustDraw_ = true;
+  const auto begin = Clock::now();
+  auto last = begin;
+  // A run of drawn frames, reported when the window comes to rest (the frame rate of a
+  // drag or an animation, for --verbose).
+  auto busySince = begin;
+  long busyFrames = 0;
+  for (int n = 0; (maxFrames <= 0 || n < maxFrames) && PumpEvents(); ++n) {
+    const auto start = Clock::now();
     // A long stall (window dragged, machine asleep) must not fling the ropes.
-    float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
-    last = now;
+    float dt = std::min(std::chrono::duration<float>(start - last).count(), 0.1f);
+    if (n == 0) dt = static_cast<float>(pacer_.period());
+    last = start;
     Frame(dt);
+    if (drewFrame_) {
+      if (busyFrames++ == 0) busySince = start;
+    } else if (busyFrames > 0) {
+      const double s = std::chrono::duration<double>(start - busySince).count();
+      if (busyFrames >= 30)
+        engine::Log::Debug("Window: at rest after " + std::to_string(busyFrames) +
+                           " frames drawn in " + std::to_string(s).substr(0, 5) + " s (" +
+                           std::to_string(static_cast<int>(busyFrames / s + 0.5)) + " a second)");
+      busyFrames = 0;
+    }
     if (options_.showFps) {
       recentFrames_.push_back(static_cast<double>(dt) * 1000.0);
       if (recentFrames_.size() > 30) recentFrames_.erase(recentFrames_.begin());
@@ -330,7 +402,17 @@ void FrontEnd::Run() {
                     avg > 0 ? 1000.0 / avg : 0.0, timing_.updateMs, timing_.drawMs);
       overlay_ = line;
     }
+    // Where the swap did not wait for the display (or nothing was drawn), the rest of the
+    // refresh period is slept away rather than spent on frames nobody sees.
+    const double wait =
+        pacer_.WaitAfter(0, std::chrono::duration<double>(Clock::now() - start).count());
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
   }
+  skipUnchanged_ = false;
+  const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+  engine::Log::Debug("Window: " + std::to_string(framesDrawn_) + " frames drawn, " +
+                     std::to_string(framesSkipped_) + " left undrawn (unchanged) in " +
+                     std::to_string(static_cast<int>(seconds)) + " s");
 }
 
 std::vector<uint8_t> FrontEnd::ReadView(int* width, int* height) {

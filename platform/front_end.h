@@ -7,6 +7,8 @@
 
 #include "engine/input/input.h"
 #include "engine/math/vec.h"
+#include "platform/frame_digest.h"
+#include "platform/frame_pacer.h"
 #include "platform/view_fit.h"
 
 struct SDL_Window;
@@ -79,8 +81,16 @@ class FrontEnd {
   bool PumpEvents();
   // One frame: steps the world by dt (drawing inside its render phase) and shows it.
   void Frame(float dt);
-  // Frames at the display's pace until the window closes.
-  void Run();
+  // Frames at the display's pace until the window closes (or after `maxFrames` frames,
+  // when above 0). A frame that would look like the one on screen is stepped but not
+  // drawn, so a game at rest costs next to nothing.
+  void Run(int maxFrames = 0);
+
+  // Window frames drawn and left undrawn (nothing had changed) so far.
+  long framesDrawn() const { return framesDrawn_; }
+  long framesSkipped() const { return framesSkipped_; }
+  // The host's action when the window loses the focus or is minimised (the pause popup).
+  std::function<void()> onBackground;
 
   // The view as the last frame drew it, as a PNG; logs the path.
   bool SaveScreenshot(const std::string& path);
@@ -100,6 +110,8 @@ class FrontEnd {
   void UpdateView();
   void Pointer(PointerEvent::Kind kind, engine::Vec2 windowPoint, int pointerId);
   void DrawHook();
+  bool FrameChanged();
+  void ReadRefresh();
   std::string NextScreenshotPath() const;
 
   FrontEndOptions options_;
@@ -118,6 +130,14 @@ class FrontEnd {
   bool screenshotPending_ = false;
   bool measureGpu_ = false;
   bool drawing_ = true;
+  // While running paced, frames that would look like the last one are not drawn.
+  bool skipUnchanged_ = false;
+  bool drewFrame_ = false;
+  bool mustDraw_ = true;  // the window was exposed, resized or restored
+  uint64_t shownDigest_ = 0;
+  FrameDigest digest_;
+  FramePacer pacer_;
+  long framesDrawn_ = 0, framesSkipped_ = 0;
   float lastDt_ = 0;
   FrameTiming timing_;
   double drawStart_ = 0;

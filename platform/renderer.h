@@ -65,6 +65,8 @@ class Renderer {
   void DrawOverlay(const std::string& text, PixelRect view);
 
   MeshCache& meshes() { return meshes_; }
+  // A button's tint was still fading in the last frame drawn.
+  bool tintsMoving() const { return tintsMoving_; }
   const DrawStats& stats() const { return stats_; }
 
  private:
@@ -92,6 +94,7 @@ class Renderer {
   QuadBatch batch_;
   std::unordered_map<const engine::Button*, engine::Color> tints_;
   int64_t frame_ = 0;
+  bool tintsMoving_ = false;
   DrawStats stats_;
 };
 
