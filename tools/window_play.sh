@@ -98,7 +98,9 @@ for level in "${levels[@]}"; do
   "$exe" sim --prefs "$prefs" "$work/set.json" >/dev/null
   pics="$work/pics-$nn"
   mkdir -p "$pics"
-  XDG_PICTURES_DIR="$pics" "$exe" --prefs "$prefs" >"$out/$nn.log" 2>&1 &
+  # No user-dirs.dirs of the machine's user: the pictures folder is the one given here.
+  XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$pics" "$exe" --prefs "$prefs" --verbose \
+    >"$out/$nn.log" 2>&1 &
   game=$!
   wid="$(timeout 20 xdotool search --sync --onlyvisible --name '^Windlass$' | head -n1)" || true
   if [[ -z "$wid" ]]; then
