@@ -5,6 +5,7 @@
 
 #include "app/command.h"
 #include "engine/log/log.h"
+#include "engine/platform/platform.h"
 
 namespace app {
 
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
                             : quiet                      ? LogLevel::Error
                             : chosen && chosen->quietLog ? LogLevel::Warning
                                                          : LogLevel::Info);
+  engine::Log::Debug("Assets from " + engine::Platform::AssetsRoot());
   if (!chosen) {
     std::fputs(cli.help().c_str(), stdout);
     return 0;

@@ -43,6 +43,10 @@ std::string HomeDir() {
   return {};
 }
 
+#ifndef WINDLASS_ASSETS_FROM_BIN
+#define WINDLASS_ASSETS_FROM_BIN "../share/windlass/assets"
+#endif
+
 std::string ExecutableDir() {
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -126,11 +130,18 @@ std::string Platform::UserDataDir() {
 
 std::string Platform::AssetsRoot() {
   if (const char* env = std::getenv("WINDLASS_ASSETS"); env && *env) return env;
-#ifdef WINDLASS_ASSETS_DIR
+  // An installed game, or a copy of the installed tree moved anywhere, uses the assets
+  // installed beside it; only a program in a build tree falls back to the sources.
+  static const std::string installed =
+      (std::filesystem::path(ExecutableDir()) / WINDLASS_ASSETS_FROM_BIN)
+          .lexically_normal()
+          .string();
   std::error_code ec;
+  if (std::filesystem::is_directory(installed, ec)) return installed;
+#ifdef WINDLASS_ASSETS_DIR
   if (std::filesystem::is_directory(WINDLASS_ASSETS_DIR, ec)) return WINDLASS_ASSETS_DIR;
 #endif
-  return ExecutableDir() + "/../share/windlass/assets";
+  return installed;
 }
 
 std::string Platform::ParseUserDir(std::string_view text, std::string_view name,

@@ -35,8 +35,9 @@ class Platform {
   static std::string UserPicturesDir();
 
   // The one place the assets root is worked out (resources, build settings): $WINDLASS_ASSETS
-  // when set; else the source tree's assets folder when it exists; else
-  // "<folder of the executable>/../share/windlass/assets".
+  // when set; else the assets installed beside the executable ("<its folder>/../share/
+  // windlass/assets" in the usual layout) when they exist; else the source tree's assets
+  // folder (a program in a build tree).
   static std::string AssetsRoot();
   // One XDG_<name>_DIR setting of a user-dirs.dirs text ("$HOME/..." or "/..." in double
   // quotes, as the desktop writes it); empty when absent or malformed.
