@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,14 @@ int main(int argc, char** argv) {
   CLI::App cli{"Windlass: a rope-winding puzzle game", "windlass"};
   cli.require_subcommand(0, 1);
   cli.set_version_flag("--version", "windlass " WINDLASS_VERSION);
-  // The log options are the program's, so they may follow a subcommand too.
-  cli.fallthrough();
+  // The log options belong to the program and to every command, at any depth.
   bool verbose = false, quiet = false;
-  auto* verboseFlag =
-      cli.add_flag("--verbose", verbose, "Log everything on stderr, debug lines included");
-  cli.add_flag("--quiet", quiet, "Log only errors on stderr")->excludes(verboseFlag);
+  std::function<void(CLI::App&)> addLogFlags = [&](CLI::App& app) {
+    auto* verboseFlag =
+        app.add_flag("--verbose", verbose, "Log everything on stderr, debug lines included");
+    app.add_flag("--quiet", quiet, "Log only errors on stderr")->excludes(verboseFlag);
+    for (CLI::App* sub : app.get_subcommands({})) addLogFlags(*sub);
+  };
   const app::Command* chosen = nullptr;
   const app::Command* fallback = nullptr;
   std::vector<std::pair<CLI::App*, const app::Command*>> subs;
@@ -44,6 +47,7 @@ int main(int argc, char** argv) {
     if (c.setup) c.setup(*sub);
     subs.emplace_back(sub, &c);
   }
+  addLogFlags(cli);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::Success& e) {

@@ -45,9 +45,14 @@ man_warnings="$(LC_ALL=C.UTF-8 man --warnings -l "$work/stage/share/man/man6/win
 [[ -z "$man_warnings" ]] || fail "the man page has warnings: $man_warnings"
 # Every command the program offers is described in the man page (troff writes - as \-).
 commands="$(sed -n '/^\.SH COMMANDS/,/^\.SH KEYS/p' "$work/stage/share/man/man6/windlass.6")"
+subcommands() { "$work/stage/bin/windlass" "$@" --help | sed -n '/^Subcommands:/,$p' | awk 'NR > 1 && NF {print $1}'; }
 while read -r cmd; do
   grep -qF -- "${cmd//-/\\-}" <<<"$commands" || fail "the man page does not describe '$cmd'"
-done < <("$work/stage/bin/windlass" --help | sed -n '/^Subcommands:/,$p' | awk 'NR > 1 && NF {print $1}')
+  while read -r sub; do
+    grep -qF -- "$cmd ${sub//-/\\-}" <<<"$commands" ||
+      fail "the man page does not describe '$cmd $sub'"
+  done < <(subcommands "$cmd")
+done < <(subcommands)
 
 # The installed tree moved away from where it was installed, run from an unrelated folder
 # with nothing pointing at the assets.
