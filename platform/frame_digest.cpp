@@ -38,7 +38,7 @@ class Hasher {
       size -= 8;
     }
     uint64_t tail = 0;
-    std::memcpy(&tail, p, size);
+    if (size > 0) std::memcpy(&tail, p, size);  // an empty list's data may be null
     Mix(tail ^ (static_cast<uint64_t>(size) << 56));
   }
   template <class T>
