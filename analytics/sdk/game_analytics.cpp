@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "analytics/build_settings.h"
+#include "engine/core/json_text.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
 
@@ -174,7 +175,7 @@ void GameAnalytics::SetEventsPath(std::string path) {
 
 void GameAnalytics::Flush() {
   if (file_.is_open()) {
-    for (const AnalyticsEvent& e : queue_) file_ << e.ToJson().dump() << '\n';
+    for (const AnalyticsEvent& e : queue_) file_ << engine::JsonText(e.ToJson()) << '\n';
     file_.flush();
   }
   queue_.clear();

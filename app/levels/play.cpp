@@ -8,6 +8,7 @@
 
 #include "app/sim/sim_runner.h"
 #include "app/sim/sim_script.h"
+#include "engine/core/json_text.h"
 
 namespace levels {
 
@@ -34,11 +35,13 @@ Played Run(json text) {
   text["steps"].push_back({{"dump", "end"}});
   Played p;
   std::string error;
-  const auto script = sim::ParseScript(text.dump(), &error);
+  auto script = sim::ParseScript(engine::JsonText(text), &error);
   if (!script) {
     p.fault = error;
     return p;
   }
+  // The text form spells bytes that are not UTF-8 as U+FFFD: the file name goes as given.
+  script->board = text["board"].get<std::string>();
   std::ostringstream out, err;
   if (sim::Run(*script, {}, out, err) != 0) {
     p.fault = err.str();

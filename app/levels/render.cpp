@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
+
 #if WINDLASS_HAS_FRONTEND
 #include "app/shot/shot.h"
 #endif
@@ -28,11 +30,12 @@ int RenderBoard(const std::string& file, const RenderOptions& options, std::ostr
     script["steps"].push_back({{"frames", 2}});
   }
   std::string error;
-  auto parsed = sim::ParseScript(script.dump(), &error);
+  auto parsed = sim::ParseScript(engine::JsonText(script), &error);
   if (!parsed) {
     err << error << "\n";
     return 2;
   }
+  parsed->board = file;  // as given: the text form spells bytes that are not UTF-8 as U+FFFD
   shot::Request r;
   r.script = std::move(*parsed);
   r.width = options.width;

@@ -11,6 +11,7 @@
 #include "app/sim/sim_dump.h"
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
+#include "engine/core/json_text.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/prefs/pref_store.h"
@@ -132,7 +133,7 @@ class Session::Impl {
   void Do(const Fail& s) { Play().GameFail(s.arrive); }
   void Do(const Next&) { Play().NextLevel(); }
   void Do(const Dump& s) {
-    out_ << BuildDump({s.label, log_}).dump() << "\n";
+    out_ << engine::JsonText(BuildDump({s.label, log_})) << "\n";
     out_.flush();
     log_.clear();
   }

@@ -16,6 +16,7 @@
 #include "app/sim/sim_dump.h"
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
+#include "engine/core/json_text.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
@@ -81,8 +82,8 @@ class Soak {
         if (failed_) break;
       }
       rss.push_back(ResidentKb());
-      out_ << json{{"pass", pass}, {"frames", frames_}, {"wins", wins_}, {"rssKb", rss.back()}}
-                  .dump()
+      out_ << engine::JsonText(
+                  {{"pass", pass}, {"frames", frames_}, {"wins", wins_}, {"rssKb", rss.back()}})
            << "\n";
       out_.flush();
     }
@@ -93,13 +94,12 @@ class Soak {
         Fault("resident size grew " + std::to_string(growth * 100) + "% from pass 2 to pass " +
               std::to_string(rss.size()));
     }
-    out_ << json{{"seed", options_.seed},
-                 {"boards", levels.size()},
-                 {"frames", frames_},
-                 {"wins", wins_},
-                 {"growth", std::round(growth * 10000) / 10000},
-                 {"clean", !failed_}}
-                .dump()
+    out_ << engine::JsonText({{"seed", options_.seed},
+                              {"boards", levels.size()},
+                              {"frames", frames_},
+                              {"wins", wins_},
+                              {"growth", std::round(growth * 10000) / 10000},
+                              {"clean", !failed_}})
          << "\n";
     return failed_ ? 1 : 0;
   }
