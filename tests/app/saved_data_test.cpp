@@ -2,14 +2,17 @@
 // broken or newer store file, a data folder it may not write, a full disk, and stored
 // values of the wrong kind. The game is the real executable, run as a child process.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 
+#include "engine/prefs/pref_store.h"
 #include "tests/app/sim_child.h"
 
 namespace {
@@ -33,6 +36,7 @@ class SavedData : public ::testing::Test {
     fs::create_directories(dir_ + "/data");
   }
   void TearDown() override {
+    if (mounted_) ::umount2((dir_ + "/data").c_str(), MNT_DETACH);
     fs::permissions(dir_ + "/data", fs::perms::owner_all, fs::perm_options::add);
     fs::remove_all(dir_);
   }
@@ -68,8 +72,16 @@ class SavedData : public ::testing::Test {
     return out;
   }
 
+  // Everything in the data folder, by name.
+  std::vector<std::string> DataFiles() const {
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(dir_ + "/data")) out.push_back(e.path().filename());
+    return out;
+  }
+
   std::string dir_;
   std::string prefs_;
+  bool mounted_ = false;
 };
 
 // One win with its level raise, then the next board, dumped between.
@@ -191,8 +203,8 @@ TEST_F(SavedData, ReadOnlyDataFolderKeepsTheStoredProgressInMemory) {
   EXPECT_EQ(r.dumps[0]["levelNum"], 7);
   EXPECT_EQ(r.dumps[1]["levelNum"], 8);
   EXPECT_TRUE(HasLine(LogLines(r.dumps), "warning: Preferences: '" + prefs_ +
-                                             "' cannot be written; keeping preferences in "
-                                             "memory only"))
+                                             "' cannot be written (Permission denied); keeping "
+                                             "preferences in memory and trying again"))
       << r.dumps[0]["log"].dump();
   EXPECT_EQ(ReadFile(prefs_), bytes);
   EXPECT_TRUE(Aside().empty());
@@ -301,5 +313,155 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     {{"CurrentSkinId", 0}, {"SkinRewardToPlayed", -1}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The issue a player meets with a window game open while a second game runs on the same
+// store: the second reads it, plays on in its own memory and never writes over the first.
+TEST_F(SavedData, TwoGamesOnOneStoreNeverRollProgressBack) {
+  ASSERT_EQ(Sim({{"prefs", {{"LevelNum", 2}}}, {"steps", {{{"frames", 1}}}}}).status, 0);
+  // The first game stalls once its dumps fill the pipe, holding the store all the while.
+  SimProcess first(Script("first.json", {{"steps", WinSteps(400)}}), prefs_, dir_ + "/err1.txt");
+  auto d = first.NextDump();
+  ASSERT_TRUE(d && d->is_object()) << ReadFile(dir_ + "/err1.txt");
+  EXPECT_EQ((*d)["levelNum"], 3);
+
+  SimProcess second(Script("second.json", {{"steps", WinSteps(20)}}), prefs_, dir_ + "/err2.txt");
+  const auto theirs = second.Rest();
+  ASSERT_EQ(second.Wait(), 0) << ReadFile(dir_ + "/err2.txt");
+  ASSERT_EQ(theirs.size(), 20u);
+  const int read = theirs[0]["levelNum"].get<int>() - 1;
+  EXPECT_GE(read, 3);  // what the first game had stored by then
+  EXPECT_EQ(theirs.back()["levelNum"], read + 20);
+  int warnings = 0;
+  for (const auto& l : LogLines(theirs))
+    warnings += l == "warning: Preferences: '" + prefs_ +
+                         "' is in use by another running game; read its values and keeping "
+                         "this game's changes in memory only";
+  EXPECT_EQ(warnings, 1);
+
+  const auto mine = first.Rest();
+  ASSERT_EQ(first.Wait(), 0) << ReadFile(dir_ + "/err1.txt");
+  ASSERT_EQ(mine.size(), 399u);
+  EXPECT_EQ(mine.back()["levelNum"], 402);
+  EXPECT_FALSE(HasLine(LogLines(mine), "Preferences:"));
+  EXPECT_EQ(Start()["levelNum"], 402);
+}
+
+struct Companion {
+  const char* name;
+  const char* suffix;
+  const char* says;
+  std::function<void(const std::string&)> make;
+};
+
+void PrintTo(const Companion& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SavedDataCompanion : public SavedData, public ::testing::WithParamInterface<Companion> {};
+
+// A named pipe at the journal used to hang the game in open() for good; a folder or link
+// there made the store count as broken and the player start again at level 1.
+TEST_P(SavedDataCompanion, GameStartsAtTheStoredLevelAndTouchesNothing) {
+  ASSERT_EQ(Sim({{"prefs", {{"LevelNum", 9}}}, {"steps", {{{"frames", 1}}}}}).status, 0);
+  const std::string companion = prefs_ + GetParam().suffix;
+  GetParam().make(companion);
+  const std::string bytes = ReadFile(prefs_);
+
+  SimProcess p(Script("script.json", {{"steps", WinSteps(1)}}), prefs_, dir_ + "/err.txt");
+  p.SetDeadline(30);
+  const auto dumps = p.Rest();
+  ASSERT_FALSE(p.timedOut()) << "the game hung";
+  ASSERT_EQ(p.Wait(), 0) << ReadFile(dir_ + "/err.txt");
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_EQ(dumps[0]["levelNum"], 10);
+  EXPECT_TRUE(HasLine(LogLines(dumps), "warning: Preferences: '" + companion + "' is " +
+                                           GetParam().says + ", not a file; read '" + prefs_ +
+                                           "' without it"))
+      << dumps[0]["log"].dump();
+  EXPECT_EQ(ReadFile(prefs_), bytes);
+  EXPECT_TRUE(Aside().empty());
+  EXPECT_TRUE(fs::exists(fs::symlink_status(companion)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SavedDataCompanion,
+    ::testing::Values(
+        Companion{"fifo_journal", "-journal", "a named pipe",
+                  [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        Companion{"folder_journal", "-journal", "a folder",
+                  [](const std::string& p) { fs::create_directory(p); }},
+        Companion{"link_journal", "-journal", "a symbolic link",
+                  [](const std::string& p) { fs::create_symlink("/dev/null", p); }},
+        Companion{"fifo_wal", "-wal", "a named pipe",
+                  [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A first launch on a full disk used to move the game's own new empty file aside as
+// "corrupt" and never save again. Now nothing is left behind and the cause is named.
+TEST_F(SavedData, FirstLaunchOnAFullDiskLeavesNothingAndSaysWhy) {
+  SimLimits full;
+  full.maxFileBytes = 4096;  // one page: the store's first table does not fit
+  Run r = Sim({{"steps", WinSteps(2)}}, full);
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.dumps.size(), 2u);
+  EXPECT_EQ(r.dumps[1]["levelNum"], 3);
+  EXPECT_TRUE(HasLine(LogLines(r.dumps), "warning: Preferences: '" + prefs_ +
+                                             "' could not be created (a read or write failed "
+                                             "(File too large)); keeping preferences in memory "
+                                             "and trying again at the next change"))
+      << r.dumps[0]["log"].dump();
+  EXPECT_FALSE(HasLine(LogLines(r.dumps), "corrupt"));
+  EXPECT_TRUE(DataFiles().empty()) << DataFiles().front();
+}
+
+// The same on a real full file system that gets space back while the game runs: the next
+// change after that saves everything this run played.
+TEST_F(SavedData, FullDiskAtFirstLaunchSavesOnceSpaceComesBack) {
+  const std::string data = dir_ + "/data";
+  if (::mount("tmpfs", data.c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): " << std::strerror(errno);
+  mounted_ = true;
+  {
+    std::ofstream filler(data + "/filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), block.size())) {
+    }
+  }
+  SimProcess p(Script("script.json", {{"steps", WinSteps(300)}}), prefs_, dir_ + "/err.txt");
+  auto first = p.NextDump();
+  ASSERT_TRUE(first && first->is_object()) << ReadFile(dir_ + "/err.txt");
+  EXPECT_TRUE(HasLine(LogLines({*first}), "' could not be created (the disk is full)"))
+      << (*first)["log"].dump();
+  fs::remove(data + "/filler");  // the game is stalled on its output meanwhile
+  const auto rest = p.Rest();
+  ASSERT_EQ(p.Wait(), 0) << ReadFile(dir_ + "/err.txt");
+  ASSERT_EQ(rest.size(), 299u);
+  EXPECT_EQ(rest.back()["levelNum"], 301);
+  EXPECT_TRUE(HasLine(LogLines(rest), "info: Preferences: saved to '" + prefs_ + "' again"));
+  EXPECT_EQ(Start()["levelNum"], 301);
+}
+
+// Text that is not UTF-8, in a stored value and in a path that reaches the log, used to
+// abort the simulator in the middle of its first dump.
+TEST_F(SavedData, BytesThatAreNotUtf8AreWrittenAsReplacementCharacters) {
+  engine::PrefStore::Open(prefs_)->SetString("UserName", "ann\xff\xfe");
+  Run r = Sim({{"steps", WinSteps(1)}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.dumps.size(), 1u);
+  EXPECT_EQ(r.dumps[0]["prefs"]["UserName"], "ann\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(r.dumps[0]["levelNum"], 2);
+
+  const std::string odd = dir_ + "/data/\xff\xfe";
+  fs::create_directory(odd);
+  prefs_ = odd + "/prefs.db";
+  std::ofstream(prefs_) << std::string(5000, 'Z');  // a broken store: the log names its path
+  r = Sim({{"steps", WinSteps(1)}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.dumps.size(), 1u);
+  EXPECT_TRUE(HasLine(LogLines(r.dumps), "data/\xEF\xBF\xBD\xEF\xBF\xBD/prefs.db' is not a "
+                                         "readable store"))
+      << r.dumps[0]["log"].dump();
+  EXPECT_EQ(Start()["levelNum"], 2);  // the store itself lives at the name as given
+}
 
 }  // namespace

@@ -2,11 +2,13 @@
 // Runs `windlass sim` as a child process the way a player's device runs the game: a real
 // process with its own limits and user, which a test may kill at any moment.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -50,23 +52,38 @@ class SimProcess {
       _exit(98);
     }
     ::close(fds[1]);
-    out_ = ::fdopen(fds[0], "r");
+    out_ = fds[0];
   }
   ~SimProcess() {
     if (pid_ > 0 && status_ < 0) {
       Kill();
     }
-    if (out_) std::fclose(out_);
+    if (out_ >= 0) ::close(out_);
   }
   SimProcess(const SimProcess&) = delete;
   SimProcess& operator=(const SimProcess&) = delete;
 
+  // A game that has not ended its output `seconds` from now is killed (SIGKILL): a test of
+  // a hang then fails instead of hanging itself.
+  void SetDeadline(double seconds) {
+    deadline_ = std::chrono::steady_clock::now() +
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(seconds));
+  }
+  bool timedOut() const { return timedOut_; }
+
   // The next dump, or none at the end of the output.
   std::optional<nlohmann::json> NextDump() {
-    if (!out_) return std::nullopt;
-    std::string line;
-    int c;
-    while ((c = std::fgetc(out_)) != EOF && c != '\n') line += static_cast<char>(c);
+    size_t end;
+    while ((end = buffer_.find('\n')) == std::string::npos) {
+      if (out_ < 0 || !Fill()) break;
+    }
+    if (end == std::string::npos) {
+      buffer_.clear();
+      return std::nullopt;
+    }
+    std::string line = buffer_.substr(0, end);
+    buffer_.erase(0, end + 1);
     if (line.empty()) return std::nullopt;
     return nlohmann::json::parse(line, nullptr, false);
   }
@@ -90,9 +107,31 @@ class SimProcess {
   }
 
  private:
+  // More output into the buffer; false at its end (or at the deadline, the game killed).
+  bool Fill() {
+    if (deadline_) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          *deadline_ - std::chrono::steady_clock::now());
+      pollfd p{out_, POLLIN, 0};
+      if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) == 0) {
+        timedOut_ = true;
+        Kill();
+        return false;
+      }
+    }
+    char chunk[4096];
+    const ssize_t n = ::read(out_, chunk, sizeof chunk);
+    if (n <= 0) return false;
+    buffer_.append(chunk, static_cast<size_t>(n));
+    return true;
+  }
+
   pid_t pid_ = -1;
   int status_ = -1;
-  FILE* out_ = nullptr;
+  int out_ = -1;
+  std::string buffer_;
+  std::optional<std::chrono::steady_clock::time_point> deadline_;
+  bool timedOut_ = false;
 };
 
 inline std::string ReadFile(const std::string& path) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -281,6 +283,163 @@ TEST(PrefStore, DefaultPathFollowsXdgDataHome) {
     setenv("XDG_DATA_HOME", saved.c_str(), 1);
   else
     unsetenv("XDG_DATA_HOME");
+}
+
+// The lock is per open file, so two stores in one process stand for two games.
+TEST(PrefStore, ASecondStoreOnTheSameFileReadsItButNeverWrites) {
+  TempDir dir;
+  const std::string path = dir / "prefs.db";
+  auto first = PrefStore::Open(path);
+  first->SetInt("LevelNum", 22);
+  {
+    LogCapture log;
+    auto second = PrefStore::Open(path);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.At(LogLevel::Warning).size(), 1u);
+    EXPECT_NE(log.lines()[0].find(path + "' is in use by another running game"), std::string::npos)
+        << log.lines()[0];
+    EXPECT_EQ(second->GetInt("LevelNum"), 22);
+    second->SetInt("LevelNum", 3);  // its own, older progress: kept in its memory only
+    second->SetInt("Coins", 9);
+    EXPECT_EQ(second->GetInt("LevelNum"), 3);
+    EXPECT_FALSE(second->synced());
+    first->SetInt("Score", 5);
+    EXPECT_EQ(log.lines().size(), 1u);  // one warning, however many changes
+  }
+  first.reset();
+  LogCapture log;
+  auto after = PrefStore::Open(path);
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_EQ(after->GetInt("LevelNum"), 22);
+  EXPECT_EQ(after->GetInt("Score"), 5);
+  EXPECT_FALSE(after->HasKey("Coins"));
+  after->SetInt("LevelNum", 23);  // the lock went with the first store
+  after.reset();
+  EXPECT_EQ(PrefStore::Open(path)->GetInt("LevelNum"), 23);
+}
+
+// A companion file SQLite would open that is not a file must neither be followed nor be
+// taken for a broken store: the values are read as they stand and nothing is changed.
+TEST(PrefStore, CompanionsThatAreNotFilesLeaveTheStoreAsItIs) {
+  struct Case {
+    const char* suffix;
+    const char* kind;
+    std::function<void(const std::string&, const TempDir&)> make;
+  } cases[] = {
+      {"-journal", "a folder", [](const std::string& p, const TempDir&) { fs::create_directory(p); }},
+      {"-journal", "a symbolic link",
+       [](const std::string& p, const TempDir& d) {
+         d.Write("elsewhere", "");
+         fs::create_symlink(d / "elsewhere", p);
+       }},
+      {"-wal", "a folder", [](const std::string& p, const TempDir&) { fs::create_directory(p); }},
+      {"-shm", "a symbolic link",
+       [](const std::string& p, const TempDir& d) { fs::create_symlink(d / "missing", p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.suffix) + " as " + c.kind);
+    TempDir dir;
+    const std::string path = dir / "prefs.db";
+    PrefStore::Open(path)->SetInt("LevelNum", 9);
+    c.make(path + c.suffix, dir);
+    const std::string before = ReadAll(path);
+
+    LogCapture log;
+    auto s = PrefStore::Open(path);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.At(LogLevel::Warning).size(), 1u);
+    EXPECT_NE(log.lines()[0].find(path + c.suffix + "' is " + c.kind), std::string::npos)
+        << log.lines()[0];
+    EXPECT_EQ(s->GetInt("LevelNum"), 9);
+    s->SetInt("LevelNum", 10);
+    EXPECT_EQ(s->GetInt("LevelNum"), 10);
+    s.reset();
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_TRUE(AsideFiles(dir, "corrupt").empty());
+    EXPECT_TRUE(fs::exists(fs::symlink_status(path + c.suffix)));
+  }
+}
+
+TEST(PrefStore, ASymbolicLinkAtTheStoreIsNotFollowed) {
+  TempDir dir, outside;
+  outside.Write("notes.txt", "");
+  fs::create_symlink(outside / "notes.txt", dir / "prefs.db");
+  LogCapture log;
+  auto s = PrefStore::Open(dir / "prefs.db");
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("is a symbolic link"), std::string::npos) << log.lines()[0];
+  EXPECT_EQ(s->path(), ":memory:");
+  s->SetInt("LevelNum", 2);
+  s.reset();
+  EXPECT_EQ(fs::file_size(outside / "notes.txt"), 0u);
+  EXPECT_TRUE(fs::is_symlink(dir / "prefs.db"));
+}
+
+// Rows a hand edit or another program could leave: a number the value's kind cannot hold
+// is not narrowed into another one.
+TEST(PrefStore, StoredValuesOutsideTheirKindReadAsAbsent) {
+  TempDir dir;
+  const std::string path = dir / "prefs.db";
+  PrefStore::Open(path)->SetInt("Keep", 1);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "INSERT INTO prefs VALUES('LevelNum', 0, 4294967298),"
+                         "('Low', 0, -2147483649), ('Top', 0, 2147483647),"
+                         "('Volume', 1, 1e300), ('Half', 1, 0.5), ('Whole', 1, 3),"
+                         "('IntText', 0, '12'), ('Blob', 2, x'41'), ('Name', 2, 'ann')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  LogCapture log;
+  auto s = PrefStore::Open(path);
+  for (const char* absent : {"LevelNum", "Low", "Volume", "IntText", "Blob"}) {
+    SCOPED_TRACE(absent);
+    EXPECT_FALSE(s->HasKey(absent));
+    EXPECT_NE(log.lines().at(0).find(std::string("'") + absent + "'"), std::string::npos)
+        << log.lines()[0];
+  }
+  EXPECT_EQ(s->GetInt("Top"), 2147483647);
+  EXPECT_FLOAT_EQ(s->GetFloat("Half"), 0.5f);
+  EXPECT_FLOAT_EQ(s->GetFloat("Whole"), 3.0f);
+  EXPECT_EQ(s->GetString("Name"), "ann");
+  EXPECT_EQ(log.lines().size(), 1u);
+  s->SetInt("LevelNum", 1);  // the default the game then stores replaces the row
+  s.reset();
+  EXPECT_EQ(PrefStore::Open(path)->GetInt("LevelNum"), 1);
+}
+
+TEST(PrefStore, NewFoldersAndTheStoreAreTheOwnersOnly) {
+  TempDir dir;
+  const mode_t old = ::umask(022);
+  PrefStore::Open(dir / "data/windlass/prefs.db")->SetInt("LevelNum", 2);
+  ::umask(old);
+  auto mode = [](const std::string& p) { return fs::status(p).permissions() & fs::perms::all; };
+  EXPECT_EQ(mode(dir / "data"), fs::perms::owner_all);
+  EXPECT_EQ(mode(dir / "data/windlass"), fs::perms::owner_all);
+  EXPECT_EQ(mode(dir / "data/windlass/prefs.db"), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// The disk is full before the first table exists: the game plays on, and the empty file it
+// made is taken away again rather than left to look like a broken store.
+TEST(PrefStore, AFirstStartOnAFullDiskLeavesNoFileBehind) {
+  TempDir dir;
+  const std::string path = dir / "prefs.db";
+  LogCapture log;
+  auto s = PrefStore::Open(path, /*maxPages=*/1);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find(path + "' could not be created (the disk is full)"),
+            std::string::npos)
+      << log.lines()[0];
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+  s->SetInt("LevelNum", 4);
+  EXPECT_EQ(s->GetInt("LevelNum"), 4);
+  EXPECT_FALSE(s->synced());
+  EXPECT_EQ(log.lines().size(), 1u);  // the retries fail quietly
+  s.reset();
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+  EXPECT_TRUE(AsideFiles(dir, "corrupt").empty());
 }
 
 TEST(Prefs, StoreBelongsToTheCurrentWorld) {
