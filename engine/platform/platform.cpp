@@ -13,6 +13,7 @@
 
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "engine/platform/private_files.h"
 
 extern char** environ;
 
@@ -123,8 +124,7 @@ std::string Platform::UserDataDir() {
     base = home + "/.local/share";
   }
   std::string dir = base + "/windlass";
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);  // a failure shows when the folder is used
+  MakePrivateFolders(dir);  // the player's own (0700); a failure shows when it is used
   return dir;
 }
 

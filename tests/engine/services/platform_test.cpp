@@ -122,6 +122,7 @@ TEST(Platform, UserFoldersFollowTheXdgRules) {
     if (c.makeHomePictures) fs::create_directories(*c.home + "/Pictures");
     EXPECT_EQ(Platform::UserDataDir(), c.data);
     EXPECT_TRUE(fs::is_directory(c.data));
+    EXPECT_EQ(fs::status(c.data).permissions() & fs::perms::all, fs::perms::owner_all);
     EXPECT_EQ(Platform::UserPicturesDir(), c.pics);
   }
 }
