@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "analytics/build_settings.h"
 #include "engine/core/json_text.h"
@@ -159,26 +160,14 @@ std::string GameAnalytics::DefaultEventsPath() {
 
 void GameAnalytics::SetEventsPath(std::string path) {
   Flush();
-  file_.close();
-  eventsPath_ = std::move(path);
-  if (eventsPath_.empty()) return;
-  std::error_code ec;
-  auto parent = std::filesystem::path(eventsPath_).parent_path();
-  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  file_.open(eventsPath_, std::ios::app);
-  if (!file_) {
-    engine::Log::Warning("GameAnalytics: cannot write events to " + eventsPath_ +
-                         "; keeping them in memory");
-    eventsPath_.clear();
-  }
+  eventsPath_ = path;
+  file_.Open(std::move(path));
 }
 
 void GameAnalytics::Flush() {
-  if (file_.is_open()) {
-    for (const AnalyticsEvent& e : queue_) file_ << engine::JsonText(e.ToJson()) << '\n';
-    file_.flush();
-  }
+  for (const AnalyticsEvent& e : queue_) file_.Add(engine::JsonText(e.ToJson()));
   queue_.clear();
+  file_.Flush();
 }
 
 std::vector<AnalyticsEvent> GameAnalytics::TakeSinceMark() {

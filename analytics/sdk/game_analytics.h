@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -9,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "analytics/sdk/events_file.h"
 #include "engine/core/world.h"
 
 // A desktop stand-in for the analytics service's SDK: it queues events and writes them one
@@ -59,7 +59,8 @@ class GameAnalytics : public engine::Service {
   void SetCustomDimension01(const std::string& value);
   const std::string& customDimension01() const { return customDimension01_; }
 
-  // Events file: one JSON object a line, appended. Empty keeps events in memory only.
+  // Events file: one JSON object a line, appended, rotated at a bounded size (EventsFile).
+  // Empty keeps events in memory only.
   void SetEventsPath(std::string path);
   const std::string& eventsPath() const { return eventsPath_; }
   // analytics.jsonl in the user's data folder; empty (memory only) when there is none.
@@ -100,7 +101,7 @@ class GameAnalytics : public engine::Service {
   size_t mark_ = 0;
   std::vector<AnalyticsEvent> queue_;
   std::string eventsPath_;
-  std::ofstream file_;
+  EventsFile file_;
   int64_t seq_ = 0;
 
   std::optional<std::map<std::string, std::string>> remoteSource_;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -399,6 +401,42 @@ TEST_F(GAWrapperTest, EventsFileHoldsOneObjectALineWithoutTheKeys) {
     for (const std::string& l : log.lines()) EXPECT_EQ(l.find(secret), std::string::npos) << l;
   }
   EXPECT_TRUE(ga().HasValidKeys());
+  std::filesystem::remove_all(dir);
+}
+
+// One failed write used to leave the file stream failed for the rest of the run, silently.
+TEST_F(GAWrapperTest, EventsSentWhileTheDiskIsFullReachTheFileOnceItTakesThemAgain) {
+  auto dir =
+      std::filesystem::temp_directory_path() / ("windlass-ga-full-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  const std::string path = (dir / "analytics.jsonl").string();
+  ga().SetEventsPath(path);
+  GAWrapper* g = Start();
+  g->DE_Enter();
+  world.Step(0.016f);
+  testing_support::LogCapture log;
+  ::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  rlimit full{std::filesystem::file_size(path), old.rlim_max};
+  ::setrlimit(RLIMIT_FSIZE, &full);  // no write may make the file grow
+  for (int level = 1; level <= 3; ++level) {
+    g->OnProgressionStart(level);
+    world.Step(0.016f);
+  }
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_EQ(log.At(engine::LogLevel::Warning).size(), 1u);
+  g->OnProgressionComplete(3);
+  world.Step(0.016f);
+
+  std::ifstream in(path);
+  std::vector<std::string> sent;
+  for (std::string line; std::getline(in, line);) {
+    const auto j = nlohmann::json::parse(line);
+    sent.push_back(j.value("event_id", "") + j.value("status", "") + j.value("progression_03", ""));
+  }
+  EXPECT_EQ(sent, (std::vector<std::string>{"homepage:enter", "Start1", "Start2", "Start3",
+                                            "Complete3"}));
   std::filesystem::remove_all(dir);
 }
 
