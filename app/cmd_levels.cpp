@@ -17,6 +17,7 @@
 #include "app/levels/render.h"
 #include "app/levels/solve.h"
 #include "app/levels/stats.h"
+#include "engine/core/json_text.h"
 
 namespace {
 
@@ -190,11 +191,10 @@ int RunSolve() {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   if (tty) std::cerr << "\n";
   if (g_args.json) {
-    std::cout << nlohmann::json{{"boards", all},
-                                {"legs", legs},
-                                {"jobs", Jobs()},
-                                {"seconds", std::round(seconds * 1000) / 1000}}
-                     .dump()
+    std::cout << engine::JsonText({{"boards", all},
+                                   {"legs", legs},
+                                   {"jobs", Jobs()},
+                                   {"seconds", std::round(seconds * 1000) / 1000}})
               << "\n";
   } else {
     std::printf("%zu boards, %d legs played in %.1f s (%d jobs)\n", files.size(), legs, seconds,

@@ -11,6 +11,7 @@
 #include "app/sim/sim_dump.h"
 #include "app/sim/sim_session.h"
 #include "engine/core/game_object.h"
+#include "engine/core/json_text.h"
 #include "engine/core/layers.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
@@ -110,7 +111,7 @@ void Report(const Lines& lines, const Walk& w, bool won, const std::string& why,
     for (const PinRoll& r : rope->PinRolls) most = std::max(most, std::fabs(r.Swept()));
     l["wrap"] = most;
   }
-  lines.Write(l.dump());
+  lines.Write(engine::JsonText(l));
 }
 
 // Whether the rope's windings are the walk's turns; otherwise why not.
@@ -496,11 +497,12 @@ Solution Solve(const std::string& file, const board::BoardData& b, const SolveOp
   const json text = {{"board", file},
                      {"prefs", {{"LevelNum", 1}, {"VibratorEnable", false}}},
                      {"steps", json::array()}};
-  const auto script = sim::ParseScript(text.dump(), &error);
+  auto script = sim::ParseScript(engine::JsonText(text), &error);
   if (!script) {
     s.fault = error;
     return s;
   }
+  script->board = file;  // as given: the text form spells bytes that are not UTF-8 as U+FFFD
   std::ostringstream dumps;
   sim::Session session(*script, dumps);
   session.Setup({});
