@@ -280,9 +280,10 @@ GameObject* Build(const BoardData& data) {
   Vec2 size = data.groundMax - data.groundMin;
   GameObject* ground = Child("Ground", t, At((data.groundMin + data.groundMax) * 0.5f, -0.02f));
   SetLayer(ground, "Ground");
-  // Lit per vertex, with cells of about half a unit so the highlight falls off smoothly.
+  // Lit per vertex, with cells of about half a unit so the highlight falls off smoothly;
+  // a large ground gets larger cells rather than more of them.
   const auto cells = [](float length) {
-    return std::max(1, static_cast<int>(std::ceil(length * 2)));
+    return std::clamp(static_cast<int>(std::ceil(length * 2)), 1, board::Limits::kMaxGroundCells);
   };
   MaterialRef plate = NewMaterial("Ground", kGroundColor);
   plate->perVertexLighting = true;

@@ -47,7 +47,9 @@ class Reader {
     if (j_.size() > maxSize) Fail("too many entries (at most " + std::to_string(maxSize) + ")");
     return j_.size();
   }
-  float Number(float lo, float hi) const {
+  // The bounds are the documented decimals as doubles, compared with the file's number
+  // as read: a float bound such as 0.05f lies above 0.05 and would refuse the minimum itself.
+  float Number(double lo, double hi) const {
     if (!j_.is_number()) Fail("expected a number");
     double v = j_.get<double>();
     if (!std::isfinite(v)) Fail("number is not finite");
@@ -84,7 +86,7 @@ class Reader {
   }
 
  private:
-  static std::string Num(float v) {
+  static std::string Num(double v) {
     std::string s = std::to_string(v);
     s.erase(s.find_last_not_of('0') + 1);
     if (!s.empty() && s.back() == '.') s.pop_back();
@@ -110,7 +112,7 @@ Circle ReadCircle(const Reader& r) {
   r.ExpectObject();
   Circle c;
   c.center = r.Key("center").Point();
-  c.radius = r.Key("radius").Number(0.01f, Limits::kMaxRadius);
+  c.radius = r.Key("radius").Number(0.01, Limits::kMaxRadius);
   return c;
 }
 
@@ -119,7 +121,7 @@ PinDef ReadPin(const Reader& r) {
   PinDef p;
   p.id = r.Key("id").Id();
   p.at = r.Key("at").Point();
-  if (r.Has("radius")) p.radius = r.Key("radius").Number(0.05f, 5.0f);
+  if (r.Has("radius")) p.radius = r.Key("radius").Number(0.05, 5);
   return p;
 }
 
@@ -153,11 +155,16 @@ BoardData Read(const Json& root) {
   b.groundMax = ground.Key("max").Point();
   if (b.groundMax.x <= b.groundMin.x || b.groundMax.y <= b.groundMin.y)
     ground.Fail("ground max must lie above and right of min");
+  if (b.groundMax.x - b.groundMin.x > Limits::kMaxGroundSide ||
+      b.groundMax.y - b.groundMin.y > Limits::kMaxGroundSide)
+    ground.Fail("ground too large (each side at most " +
+                std::to_string(int(Limits::kMaxGroundSide)) + " units)");
 
   std::set<std::string> ids;
   if (r.Has("walls")) {
     Reader walls = r.Key("walls");
     size_t n = walls.Array(Limits::kMaxPieces);
+    size_t points = 0;
     for (size_t i = 0; i < n; ++i) {
       Reader w = walls.At(i);
       w.ExpectObject();
@@ -169,6 +176,9 @@ BoardData Read(const Json& root) {
         Reader segs = w.Key("segments");
         size_t m = segs.Array(Limits::kMaxPathPoints);
         if (m < 2) segs.Fail("a wall polyline needs at least 2 points");
+        if ((points += m) > Limits::kMaxWallPoints)
+          segs.Fail("too many wall points on one board (at most " +
+                    std::to_string(Limits::kMaxWallPoints) + ")");
         for (size_t k = 0; k < m; ++k) wall.segments.push_back(segs.At(k).Point());
       } else {
         w.Fail("a wall needs \"box\" or \"segments\"");
@@ -214,9 +224,9 @@ BoardData Read(const Json& root) {
     d.socket = h.Key("socket").Point();
     if (h.Has("pins")) pinCount += ReadPins(h.Key("pins"), ids, d.pins);
     if (h.Has("initOffset")) d.initOffset = h.Key("initOffset").Point();
-    if (h.Has("moveSpeed")) d.moveSpeed = h.Key("moveSpeed").Number(0.1f, 100);
-    if (h.Has("knobRadius")) d.knobRadius = h.Key("knobRadius").Number(0.05f, 2);
-    if (h.Has("tubeRadius")) d.tubeRadius = h.Key("tubeRadius").Number(0.01f, 1);
+    if (h.Has("moveSpeed")) d.moveSpeed = h.Key("moveSpeed").Number(0.1, 100);
+    if (h.Has("knobRadius")) d.knobRadius = h.Key("knobRadius").Number(0.05, 2);
+    if (h.Has("tubeRadius")) d.tubeRadius = h.Key("tubeRadius").Number(0.01, 1);
     b.holes.push_back(std::move(d));
   }
 

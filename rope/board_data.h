@@ -82,7 +82,8 @@ struct BoardData {
   const HoleDef* FindHole(std::string_view id) const;
 };
 
-// Limits that keep a hand-written or hostile file from building something absurd.
+// Limits that keep a hand-written or hostile file from building something absurd: the
+// largest board they allow builds in a few MB and milliseconds (docs/boards.md).
 struct Limits {
   static constexpr size_t kMaxBytes = 1 << 20;
   static constexpr float kMaxCoord = 1000.0f;
@@ -91,6 +92,11 @@ struct Limits {
   static constexpr size_t kMaxPins = 64;
   static constexpr size_t kMaxPieces = 256;
   static constexpr size_t kMaxPathPoints = 4096;
+  // Each wall segment is a scene object of its own: all polylines together, not each.
+  static constexpr size_t kMaxWallPoints = 4096;
+  // The ground is one lit plate; its side bounds its area (and the builder its cells).
+  static constexpr float kMaxGroundSide = 200.0f;
+  static constexpr int kMaxGroundCells = 256;  // per side, whatever the ground's size
 };
 
 // Nothing and a message "<file>: <json location>: <fault>" when the text is not a valid board.

@@ -89,6 +89,78 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"\"max\": [3, 5]", "\"max\": [-4, 5]", "/ground", "ground max"},
         BadCase{"\"id\": \"red\"", "\"id\": \"r e d\"", "/holes/0/id", "letters, digits"}));
 
+// Every documented bound is accepted exactly as written and refused just past it. The
+// bounds are decimals: compared as floats, 0.05f lies above 0.05 and refused the minimum.
+TEST(BoardData, DocumentedBoundsAreAcceptedExactly) {
+  struct Case {
+    const char* from;
+    const char* to;
+    bool accepted;
+  } cases[] = {
+      {"\"radius\": 0.3", "\"radius\": 0.05", true},
+      {"\"radius\": 0.3", "\"radius\": 5", true},
+      {"\"radius\": 0.3", "\"radius\": 0.0499", false},
+      {"\"radius\": 0.3", "\"radius\": 5.0001", false},
+      {"\"moveSpeed\": 9", "\"moveSpeed\": 0.1", true},
+      {"\"moveSpeed\": 9", "\"moveSpeed\": 100", true},
+      {"\"moveSpeed\": 9", "\"moveSpeed\": 0.0999", false},
+      {"\"moveSpeed\": 9", "\"moveSpeed\": 9, \"knobRadius\": 0.05", true},
+      {"\"moveSpeed\": 9", "\"moveSpeed\": 9, \"knobRadius\": 2", true},
+      {"\"moveSpeed\": 9", "\"moveSpeed\": 9, \"knobRadius\": 0.0499", false},
+      {"\"moveSpeed\": 9", "\"moveSpeed\": 9, \"tubeRadius\": 0.01", true},
+      {"\"moveSpeed\": 9", "\"moveSpeed\": 9, \"tubeRadius\": 1", true},
+      {"\"moveSpeed\": 9", "\"moveSpeed\": 9, \"tubeRadius\": 1.001", false},
+      {"\"radius\": 0.4", "\"radius\": 0.01", true},
+      {"\"radius\": 0.4", "\"radius\": 50", true},
+      {"\"radius\": 0.4", "\"radius\": 0.0099", false},
+      {"\"angle\": 15", "\"angle\": -360", true},
+      {"\"angle\": 15", "\"angle\": 360.001", false},
+      {"[1, -2]", "[-1000, 1000]", true},
+      {"[1, -2]", "[-1000.001, 0]", false},
+      {"\"teaching\": true", "\"camera\": {\"center\": [0, 0], \"height\": 1, \"fov\": 10}", true},
+      {"\"teaching\": true", "\"camera\": {\"center\": [0, 0], \"height\": 500, \"fov\": 120}",
+       true},
+      {"\"teaching\": true", "\"camera\": {\"center\": [0, 0], \"height\": 0.999}", false},
+      // The ground: 200 units a side at most, wherever it lies.
+      {"\"min\": [-3, -5], \"max\": [3, 5]", "\"min\": [800, -100], \"max\": [1000, 100]", true},
+      {"\"min\": [-3, -5], \"max\": [3, 5]", "\"min\": [-100, -3], \"max\": [100.5, 3]", false},
+      {"\"min\": [-3, -5], \"max\": [3, 5]", "\"min\": [-1000, -1000], \"max\": [1000, 1000]",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::string text = kGood;
+    const size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    text.replace(at, std::string(c.from).size(), c.to);
+    std::string err;
+    EXPECT_EQ(board::ParseBoard(text, "bounds.json", &err).has_value(), c.accepted) << err;
+    if (!c.accepted) {
+      EXPECT_TRUE(err.find("out of range") != err.npos || err.find("too large") != err.npos) << err;
+    }
+  }
+}
+
+// Every wall segment becomes a scene object: the points of all polylines count together.
+TEST(BoardData, WallPointsAreBoundedForTheWholeBoard) {
+  auto board = [](size_t first, size_t second) {
+    auto line = [](size_t n) {
+      std::string pts;
+      for (size_t i = 0; i < n; ++i) pts += (i ? ", [" : "[") + std::to_string(i % 7) + ", 0]";
+      return "{\"segments\": [" + pts + "]}";
+    };
+    std::string text = kGood;
+    const std::string from = "{\"segments\": [[-3, -5], [3, -5]]}";
+    return text.replace(text.find(from), from.size(), line(first) + ", " + line(second));
+  };
+  std::string err;
+  EXPECT_TRUE(board::ParseBoard(board(2048, 2048), "walls.json", &err)) << err;
+  EXPECT_FALSE(board::ParseBoard(board(2048, 2049), "walls.json", &err));
+  EXPECT_NE(err.find("/walls/2/segments: too many wall points on one board (at most 4096)"),
+            std::string::npos)
+      << err;
+}
+
 TEST(BoardData, RefusesOversizedFiles) {
   std::string text(board::Limits::kMaxBytes + 1, ' ');
   std::string err;
