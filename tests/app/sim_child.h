@@ -20,8 +20,9 @@
 namespace app_test {
 
 struct SimLimits {
-  std::optional<rlim_t> maxFileBytes;  // RLIMIT_FSIZE: writes past it fail (EFBIG)
-  std::optional<uid_t> user;           // run as this user (needs root)
+  std::optional<rlim_t> maxFileBytes;    // RLIMIT_FSIZE: writes past it fail (EFBIG)
+  std::optional<rlim_t> maxMemoryBytes;  // RLIMIT_AS: allocations past it fail
+  std::optional<uid_t> user;             // run as this user (needs root)
 };
 
 class SimProcess {
@@ -47,6 +48,10 @@ class SimProcess {
         rlimit lim{*limits.maxFileBytes, *limits.maxFileBytes};
         ::setrlimit(RLIMIT_FSIZE, &lim);
       }
+      if (limits.maxMemoryBytes) {
+        rlimit lim{*limits.maxMemoryBytes, *limits.maxMemoryBytes};
+        ::setrlimit(RLIMIT_AS, &lim);
+      }
       if (limits.user && (::setgid(*limits.user) != 0 || ::setuid(*limits.user) != 0)) _exit(97);
       ::execv(WINDLASS_BIN, argv.data());
       _exit(98);
@@ -71,6 +76,8 @@ class SimProcess {
                     std::chrono::duration<double>(seconds));
   }
   bool timedOut() const { return timedOut_; }
+  // The game's peak resident size, once Wait returned.
+  long peakKb() const { return peakKb_; }
 
   // The next dump, or none at the end of the output.
   std::optional<nlohmann::json> NextDump() {
@@ -96,7 +103,9 @@ class SimProcess {
   int Wait() {
     if (status_ >= 0 || pid_ <= 0) return status_;
     int raw = 0;
-    ::waitpid(pid_, &raw, 0);
+    rusage usage{};
+    ::wait4(pid_, &raw, 0, &usage);
+    peakKb_ = usage.ru_maxrss;
     status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 1000 + (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
     return status_;
   }
@@ -132,6 +141,7 @@ class SimProcess {
   std::string buffer_;
   std::optional<std::chrono::steady_clock::time_point> deadline_;
   bool timedOut_ = false;
+  long peakKb_ = 0;
 };
 
 inline std::string ReadFile(const std::string& path) {
