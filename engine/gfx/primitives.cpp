@@ -291,6 +291,10 @@ MeshRef Stripes(const std::vector<Vec2>& convexOutline, float width, float angle
     lo = std::min(lo, Vec2::Dot(p, across));
     hi = std::max(hi, Vec2::Dot(p, across));
   }
+  // A piece far wider than a stripe gets wider stripes, not thousands of them: a board's
+  // pieces may be hundreds of units across.
+  constexpr float kMostBands = 64;
+  width = std::max(width, (hi - lo) / (2 * kMostBands));
   // Bands centred on the middle of the outline, so a piece looks the same either way round.
   const float mid = (lo + hi) * 0.5f;
   const int first = static_cast<int>(std::floor((lo - mid) / (2 * width))) - 1;
