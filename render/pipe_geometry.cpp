@@ -74,6 +74,66 @@ void RemoveColinearPoints(std::vector<Vec3>& points, float colinearThreshold) {
   points.resize(w);
 }
 
+namespace {
+
+// The straight run the start collar lays from the hole, and the end collar into the socket.
+constexpr float kCollarRun = 0.5f;
+
+bool InPlane(Vec3 a, Vec3 b) {
+  return std::abs(a.z - b.z) < 1e-5f;
+}
+
+}  // namespace
+
+void RoundBends(const std::vector<Vec3>& points, float stepDeg, std::vector<Vec3>& out) {
+  out.clear();
+  const size_t n = points.size();
+  // A point can take a curve when it and both its neighbours lie in one plane.
+  auto roundable = [&](size_t i) {
+    return i > 0 && i + 1 < n && InPlane(points[i - 1], points[i]) &&
+           InPlane(points[i], points[i + 1]);
+  };
+  // How much of the run from i to j (neighbours) the curve at i may use: half of it when the
+  // point at its other end curves too, all of it up to a collar's straight run otherwise.
+  auto room = [&](size_t i, size_t j) {
+    const float length = Vec3::Distance(points[i], points[j]);
+    if (roundable(j)) return length * 0.5f;
+    const bool collar = j == 1 || (j + 2 == n && !InPlane(points[j], points[n - 1]));
+    return collar ? std::max(0.0f, length - kCollarRun) : length;
+  };
+  // A point again where the last one stood would leave a ring with no direction, drawn as a
+  // pinch: curves meet at the middles of the runs between them, and a winding that has just
+  // begun has its two tangent points on the same spot.
+  auto add = [&out](Vec3 p) {
+    if (out.empty() || Vec3::Distance(out.back(), p) > 1e-5f) out.push_back(p);
+  };
+  for (size_t i = 0; i < n; ++i) {
+    const Vec3 p = points[i];
+    if (!roundable(i) || stepDeg <= 0) {
+      add(p);
+      continue;
+    }
+    const Vec3 din = (p - points[i - 1]).Normalized(), dout = (points[i + 1] - p).Normalized();
+    const float cosTurn = std::clamp(Vec3::Dot(din, dout), -1.0f, 1.0f);
+    const float turn = std::acos(cosTurn) * engine::kRad2Deg;
+    const float t = std::min(room(i, i - 1), room(i, i + 1));
+    // A turn of less than half a step shows no corner worth a ring more.
+    if (turn < stepDeg * 0.5f || t < 1e-4f || din == Vec3{} || dout == Vec3{}) {
+      add(p);
+      continue;
+    }
+    // A quadratic curve from t before the corner to t after it, the corner its control point:
+    // tangent to both runs, and for the 30-degree steps of a winding within a hair of the
+    // pin's circle.
+    const Vec3 a = p - din * t, b = p + dout * t;
+    const int pieces = std::max(1, static_cast<int>(std::ceil(turn / stepDeg)));
+    for (int k = 0; k <= pieces; ++k) {
+      const float u = static_cast<float>(k) / static_cast<float>(pieces);
+      add(a * ((1 - u) * (1 - u)) + p * (2 * u * (1 - u)) + b * (u * u));
+    }
+  }
+}
+
 void BuildNodes(const std::vector<Vec3>& points, float pipeRadius, std::vector<PipeNode>& nodes) {
   nodes.clear();
   const size_t n = points.size();
@@ -237,7 +297,12 @@ bool Build(std::vector<Vec3>& points, const PipeSettings& settings, std::vector<
     return false;
   }
   RemoveColinearPoints(points, settings.colinearThreshold);
-  GenerateMesh2(points, settings, nodes, mesh, scratch);
+  if (settings.bendStep > 0) {
+    RoundBends(points, settings.bendStep, scratch.rounded);
+    GenerateMesh2(scratch.rounded, settings, nodes, mesh, scratch);
+  } else {
+    GenerateMesh2(points, settings, nodes, mesh, scratch);
+  }
   if (settings.flatShading) MakeFlatShading(mesh, scratch);
   if (settings.makeDoubleSided) MakeDoubleSided(mesh);
   mesh.MarkChanged();

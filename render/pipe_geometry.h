@@ -20,6 +20,10 @@ struct PipeSettings {
   bool flatShading = false;
   bool makeDoubleSided = false;
   float colinearThreshold = 0.001f;
+  // Drawing only: at most this many degrees of turn per ring where the line bends in its
+  // plane, so a rope wound round a pin is drawn round rather than as the polygon of its
+  // points. 0 draws the points' corners as they are.
+  float bendStep = 0;
 };
 
 // Lists a tube keeps between rebuilds so that a steady rebuild allocates nothing.
@@ -28,6 +32,7 @@ struct PipeScratch {
   std::vector<engine::Vec2> uv;
   std::vector<uint32_t> triangles;
   std::vector<engine::Vec2> halfTurns;  // sine and cosine of each ring turn's half angle
+  std::vector<engine::Vec3> rounded;    // the points with their bends drawn round
 };
 
 // The tube geometry, free of any scene so it can be driven and checked directly.
@@ -38,6 +43,13 @@ inline constexpr const char* kTooFewPoints = "Cannot render a pipe with fewer th
 
 // Drops every inner point of a straight run, judged on the points as they were on entry.
 void RemoveColinearPoints(std::vector<engine::Vec3>& points, float colinearThreshold);
+
+// The line through `points` with each bend in its plane replaced by a smooth curve of points
+// at most `stepDeg` degrees of turn apart, tangent to both runs, into `out`. The corners at
+// the ends (where the tube rises out of its hole and dives into its socket, out of the
+// plane) are left to the collars, with the 0.5 of straight run the collars build on.
+void RoundBends(const std::vector<engine::Vec3>& points, float stepDeg,
+                std::vector<engine::Vec3>& out);
 
 // Rings for `points`: one node per point, the collars where the tube leaves its hole and
 // enters its socket, and the running lengths.
@@ -64,8 +76,8 @@ void MakeFlatShading(engine::Mesh& mesh, PipeScratch& scratch);
 void MakeDoubleSided(engine::Mesh& mesh);
 
 // The whole tube into `mesh` (its lists are reused). Removes collinear points from `points`
-// in place. With fewer than 2 points it logs the error, leaves the mesh as it was and
-// returns false.
+// in place; the bends are rounded (settings.bendStep) in a copy, for the rings only. With
+// fewer than 2 points it logs the error, leaves the mesh as it was and returns false.
 bool Build(std::vector<engine::Vec3>& points, const PipeSettings& settings,
            std::vector<PipeNode>& nodes, engine::Mesh& mesh, PipeScratch& scratch);
 

@@ -23,7 +23,8 @@ void PipeMeshGenerator::RenderPipe() {
   if (!filter) filter = gameObject()->AddComponent<engine::MeshFilter>();
 
   if (!mesh_) mesh_ = std::make_shared<engine::Mesh>();
-  PipeSettings settings{pipeRadius, pipeSegments, flatShading, makeDoubleSided, colinearThreshold};
+  PipeSettings settings{pipeRadius,      pipeSegments,      flatShading,
+                        makeDoubleSided, colinearThreshold, BendStep};
   pipe_geometry::Build(points, settings, Nodes, *mesh_, scratch_);
   // Whatever the filter showed before is let go; the tube keeps exactly one mesh.
   if (filter->sharedMesh != mesh_) filter->SetMesh(mesh_);

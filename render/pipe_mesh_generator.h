@@ -20,6 +20,9 @@ class PipeMeshGenerator : public engine::Component {
   bool generateOnStart = false;
   bool makeDoubleSided = false;
   float colinearThreshold = 0.001f;
+  // Drawing only: the most a ring turns where the tube bends (degrees); 0 keeps the corners
+  // of `points` (PipeSettings::bendStep).
+  float BendStep = 0;
 
   // Rebuilds the tube from points (dropping collinear ones from the list). Fewer than two
   // points log an error and leave the previous tube.

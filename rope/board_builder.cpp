@@ -229,6 +229,8 @@ void BuildHole(const HoleDef& def, Vec2 groundMin, Vec2 groundMax, Transform* pa
   GameObject* tube = Child("Tube", t);
   auto* pipe = tube->AddComponent<PipeMeshGenerator>();
   pipe->pipeRadius = def.tubeRadius;
+  // Bends drawn round: at 1080 x 1920 a winding's 30-degree points would show as a polygon.
+  pipe->BendStep = 15;
   pipe->pipeMaterial = NewMaterial("Rope", def.color);
   tube->AddComponent<engine::MeshFilter>();
   tube->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(pipe->pipeMaterial);

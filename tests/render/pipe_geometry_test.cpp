@@ -286,3 +286,87 @@ TEST(PipeGeometryErrors, ZeroLengthRunDoesNotFail) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rope as the rope hands it over: lifted out of its hole at (-0.35, -3), straight up to
+// a pin of radius 0.35 at the origin, a whole turn and a quarter clockwise round it in
+// 30-degree points, then off to the knob along the tangent; `tail` adds the dive into the
+// socket.
+std::vector<Vec3> WoundRope(bool tail) {
+  constexpr float r = 0.35f;
+  std::vector<Vec3> pts = {{-r, -3, -1}, {-r, -3, 0}};
+  for (int k = 0; k <= 15; ++k) {
+    const float a = (180 - 30.0f * static_cast<float>(k)) * 3.14159265f / 180;
+    pts.push_back({r * std::cos(a), r * std::sin(a), 0});
+  }
+  pts.push_back({3, r, 0});
+  if (tail) pts.push_back({3, r, -1});
+  return pts;
+}
+
+float Turn(Vec3 a, Vec3 b, Vec3 c) {
+  const float d = Vec3::Dot((b - a).Normalized(), (c - b).Normalized());
+  return std::acos(std::fmin(1.0f, std::fmax(-1.0f, d))) * 57.29578f;
+}
+
+}  // namespace
+
+// Rounding is for drawing: a winding's points become a curve that hugs the pin's circle with
+// no ring turning more than the step, the tube still leaves its hole and enters its socket
+// where the collars expect it, and no two points fall together (a ring with no direction is
+// drawn as a pinch).
+TEST(PipeGeometryRoundBends, AWindingIsDrawnRoundAndTheCollarsKeepTheirRuns) {
+  for (bool tail : {false, true}) {
+    SCOPED_TRACE(tail ? "finished rope" : "rope in play");
+    const std::vector<Vec3> in = WoundRope(tail);
+    std::vector<Vec3> out;
+    pipe_geometry::RoundBends(in, 15, out);
+    ASSERT_GT(out.size(), in.size());
+    // The ends, and the points out of the board's plane, are the rope's own.
+    ExpectNear(in[0], out[0]);
+    ExpectNear(in[1], out[1]);
+    ExpectNear(in.back(), out.back());
+    if (tail) ExpectNear(in[in.size() - 2], out[out.size() - 2]);
+    // 0.5 of straight run from the hole before the first curve begins.
+    EXPECT_GE(Vec3::Distance(out[1], out[2]), 0.5f - kEps);
+    for (size_t i = 1; i + 1 < out.size(); ++i) {
+      EXPECT_GT(Vec3::Distance(out[i - 1], out[i]), 1e-5f) << i;
+      if (out[i - 1].z == 0 && out[i].z == 0 && out[i + 1].z == 0) {
+        EXPECT_LE(Turn(out[i - 1], out[i], out[i + 1]), 15.5f) << i;
+      }
+    }
+    // Round the pin: every point of the winding within 4% inside its circle, none outside.
+    for (const Vec3& p : out) {
+      const float d = p.xy().Length();
+      const bool onRun =
+          (std::abs(p.x + 0.35f) < kEps && p.y <= 0) || (std::abs(p.y - 0.35f) < kEps && p.x >= 0);
+      if (onRun) continue;  // on the straight runs from the hole and to the knob
+      EXPECT_LE(d, 0.35f + kEps);
+      EXPECT_GE(d, 0.35f * 0.96f);
+    }
+  }
+}
+
+TEST(PipeGeometryRoundBends, TheMeshFollowsTheRoundedCopyAndThePointsStayAsGiven) {
+  const std::vector<Vec3> in = WoundRope(true);
+  Tube plain, round;
+  ASSERT_TRUE(plain.Build(in));
+  PipeSettings s;
+  s.bendStep = 15;
+  ASSERT_TRUE(round.Build(in, s));
+  EXPECT_EQ(round.points, plain.points);  // the rope's points are not touched
+  EXPECT_GT(round.nodes.size(), plain.nodes.size());
+  EXPECT_EQ(round.mesh.vertices.size(), 2 * (round.nodes.size() - 1) * 8);
+  // Every ring has a direction: no run of zero length.
+  for (const PipeNode& n : round.nodes) EXPECT_GT(n.Dir.Length(), 0.5f);
+}
+
+// A winding that has just begun has its two tangent points on one spot; rounding must not
+// leave a zero-length run there, nor anywhere two curves meet.
+TEST(PipeGeometryRoundBends, RepeatedPointsLeaveNoEmptyRun) {
+  const std::vector<Vec3> in = {{0, -3, -1}, {0, -3, 0}, {0.3f, 0, 0}, {0.3f, 0, 0}, {2, 2, 0}};
+  std::vector<Vec3> out;
+  pipe_geometry::RoundBends(in, 15, out);
+  for (size_t i = 1; i < out.size(); ++i) EXPECT_GT(Vec3::Distance(out[i - 1], out[i]), 1e-5f);
+}
