@@ -166,18 +166,47 @@ void DressBoxWall(Transform* piece, Vec2 size) {
 }
 
 void DressPolylineWall(Transform* piece, const std::vector<Vec2>& points) {
-  const MaterialRef mat = NewMaterial("Wall", kRimColor);
+  // One mesh for the whole rail: a straight piece per segment and a round post at every joint
+  // and end, closing the corners between them.
+  auto rail = std::make_shared<engine::Mesh>();
+  rail->name = "Rail";
+  rail->subMeshes.resize(1);
   const float bevel = kWallWidth * 0.3f;
+  auto append = [&rail](const engine::Mesh& part, Vec2 at, float angle) {
+    const float c = std::cos(angle), s = std::sin(angle);
+    const uint32_t first = static_cast<uint32_t>(rail->vertices.size());
+    for (size_t i = 0; i < part.vertices.size(); ++i) {
+      const Vec3 v = part.vertices[i], n = part.normals[i];
+      rail->vertices.push_back({at.x + v.x * c - v.y * s, at.y + v.x * s + v.y * c, v.z});
+      rail->normals.push_back({n.x * c - n.y * s, n.x * s + n.y * c, n.z});
+      rail->uv.push_back(part.uv[i]);
+    }
+    for (uint32_t t : part.subMeshes[0]) rail->subMeshes[0].push_back(first + t);
+  };
+  // Shadows go with rails of a sensible length; a polyline of thousands of points keeps to
+  // the one mesh.
+  const bool shadows = points.size() <= 65;
   for (size_t i = 0; i + 1 < points.size(); ++i) {
     const Vec2 a = points[i], b = points[i + 1], d = b - a, mid = (a + b) * 0.5f;
-    GameObject* seg = Child("Segment", piece, {mid.x, mid.y, 0});
-    seg->transform()->SetLocalEulerAngles({0, 0, std::atan2(d.y, d.x) * engine::kRad2Deg});
-    AddVisual(seg, prim::BevelBox({d.Length(), kWallWidth, kWallHeight}, bevel), mat);
-    Shadow(seg->transform(), {d.Length(), kWallWidth}, kWallHeight);
+    const float angle = std::atan2(d.y, d.x);
+    append(*prim::BevelBox({d.Length(), kWallWidth, kWallHeight}, bevel), mid, angle);
+    if (shadows) {
+      GameObject* seg = Child("Segment", piece, {mid.x, mid.y, 0});
+      seg->transform()->SetLocalEulerAngles({0, 0, angle * engine::kRad2Deg});
+      Shadow(seg->transform(), {d.Length(), kWallWidth}, kWallHeight);
+    }
   }
-  // Round posts at the joints and ends close the corners between the straight pieces.
-  const MeshRef joint = prim::Post(kWallWidth * 0.5f, kWallHeight, bevel, 16);
-  for (Vec2 p : points) AddVisual(Child("Joint", piece, {p.x, p.y, 0}), joint, mat);
+  // Where the rail runs on straight, the pieces meet without a gap and need no post.
+  const MeshRef joint = prim::Post(kWallWidth * 0.5f, kWallHeight, bevel, 12);
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (i > 0 && i + 1 < points.size()) {
+      const Vec2 in = (points[i] - points[i - 1]).Normalized();
+      const Vec2 out = (points[i + 1] - points[i]).Normalized();
+      if (Vec2::Dot(in, out) > 0.9998f) continue;
+    }
+    append(*joint, points[i], 0);
+  }
+  AddVisual(Child("Rail", piece), rail, NewMaterial("Wall", kRimColor));
 }
 
 void DressSocket(Transform* socket, float radius, Color color) {
