@@ -166,17 +166,39 @@ void DressBoxWall(Transform* piece, Vec2 size) {
 }
 
 void DressPolylineWall(Transform* piece, const std::vector<Vec2>& points) {
-  // One mesh for the whole rail: a straight piece per segment and a round post at every joint
-  // and end, closing the corners between them.
+  // One mesh for the whole rail: a straight piece per segment and a round post where it
+  // turns and at its ends, closing the corners between the pieces.
+  const float bevel = kWallWidth * 0.3f;
+  // Every piece is the same bevelled bar stretched to its segment's length: its ends move out,
+  // its bevels keep their size.
+  const MeshRef bar = prim::BevelBox({1, kWallWidth, kWallHeight}, bevel);
+  const MeshRef joint = prim::Post(kWallWidth * 0.5f, kWallHeight, bevel, 12);
+  std::vector<size_t> joints;
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (i > 0 && i + 1 < points.size()) {
+      const Vec2 in = (points[i] - points[i - 1]).Normalized();
+      const Vec2 out = (points[i + 1] - points[i]).Normalized();
+      if (Vec2::Dot(in, out) > 0.9998f) continue;  // running on straight: no gap to close
+    }
+    joints.push_back(i);
+  }
   auto rail = std::make_shared<engine::Mesh>();
   rail->name = "Rail";
   rail->subMeshes.resize(1);
-  const float bevel = kWallWidth * 0.3f;
-  auto append = [&rail](const engine::Mesh& part, Vec2 at, float angle) {
+  const size_t segments = points.size() > 0 ? points.size() - 1 : 0;
+  const size_t verts = segments * bar->vertices.size() + joints.size() * joint->vertices.size();
+  rail->vertices.reserve(verts);
+  rail->normals.reserve(verts);
+  rail->uv.reserve(verts);
+  rail->subMeshes[0].reserve(segments * bar->subMeshes[0].size() +
+                             joints.size() * joint->subMeshes[0].size());
+  auto append = [&rail](const engine::Mesh& part, Vec2 at, float angle, float stretch) {
     const float c = std::cos(angle), s = std::sin(angle);
     const uint32_t first = static_cast<uint32_t>(rail->vertices.size());
     for (size_t i = 0; i < part.vertices.size(); ++i) {
-      const Vec3 v = part.vertices[i], n = part.normals[i];
+      Vec3 v = part.vertices[i];
+      if (v.x != 0) v.x += v.x > 0 ? stretch : -stretch;
+      const Vec3 n = part.normals[i];
       rail->vertices.push_back({at.x + v.x * c - v.y * s, at.y + v.x * s + v.y * c, v.z});
       rail->normals.push_back({n.x * c - n.y * s, n.x * s + n.y * c, n.z});
       rail->uv.push_back(part.uv[i]);
@@ -186,26 +208,17 @@ void DressPolylineWall(Transform* piece, const std::vector<Vec2>& points) {
   // Shadows go with rails of a sensible length; a polyline of thousands of points keeps to
   // the one mesh.
   const bool shadows = points.size() <= 65;
-  for (size_t i = 0; i + 1 < points.size(); ++i) {
+  for (size_t i = 0; i < segments; ++i) {
     const Vec2 a = points[i], b = points[i + 1], d = b - a, mid = (a + b) * 0.5f;
     const float angle = std::atan2(d.y, d.x);
-    append(*prim::BevelBox({d.Length(), kWallWidth, kWallHeight}, bevel), mid, angle);
+    append(*bar, mid, angle, (d.Length() - 1) * 0.5f);
     if (shadows) {
       GameObject* seg = Child("Segment", piece, {mid.x, mid.y, 0});
       seg->transform()->SetLocalEulerAngles({0, 0, angle * engine::kRad2Deg});
       Shadow(seg->transform(), {d.Length(), kWallWidth}, kWallHeight);
     }
   }
-  // Where the rail runs on straight, the pieces meet without a gap and need no post.
-  const MeshRef joint = prim::Post(kWallWidth * 0.5f, kWallHeight, bevel, 12);
-  for (size_t i = 0; i < points.size(); ++i) {
-    if (i > 0 && i + 1 < points.size()) {
-      const Vec2 in = (points[i] - points[i - 1]).Normalized();
-      const Vec2 out = (points[i + 1] - points[i]).Normalized();
-      if (Vec2::Dot(in, out) > 0.9998f) continue;
-    }
-    append(*joint, points[i], 0);
-  }
+  for (size_t i : joints) append(*joint, points[i], 0, 0);
   AddVisual(Child("Rail", piece), rail, NewMaterial("Wall", kRimColor));
 }
 
