@@ -1,5 +1,9 @@
 // Board files: any bytes either parse into a board that keeps every limit the parser
-// promises, or are refused with a message that names the file.
+// promises, or are refused with a message that names the file. An accepted board is built
+// and run for a frame, and at no moment may that hold more than kMostBuildBytes.
+#include <sanitizer/allocator_interface.h>
+
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -7,9 +11,29 @@
 #include <set>
 #include <string>
 
+#include "engine/core/game_object.h"
+#include "engine/core/prefab.h"
+#include "engine/core/world.h"
+#include "rope/board_builder.h"
 #include "rope/board_data.h"
+#include "rope/register.h"
 
 namespace {
+
+constexpr size_t kMostBuildBytes = size_t{100} << 20;
+
+// The heap's peak while `tracking`, from the sanitizer's own count of live bytes.
+std::atomic<bool> tracking{false};
+std::atomic<size_t> peak{0};
+
+void OnMalloc(const volatile void*, size_t) {
+  if (!tracking.load(std::memory_order_relaxed)) return;
+  const size_t now = __sanitizer_get_current_allocated_bytes();
+  size_t seen = peak.load(std::memory_order_relaxed);
+  while (now > seen && !peak.compare_exchange_weak(seen, now)) {
+  }
+}
+void OnFree(const volatile void*) {}
 
 void Require(bool ok, const char* what) {
   if (ok) return;
@@ -72,15 +96,40 @@ void Check(const board::BoardData& b) {
   if (b.camera) Require(b.camera->height > 0 && b.camera->fov > 0, "camera values");
 }
 
+// Builds the board in a world of its own and runs one frame, as a reset of the level does.
+void Build(const board::BoardData& b) {
+  const size_t before = __sanitizer_get_current_allocated_bytes();
+  peak = before;
+  tracking = true;
+  {
+    engine::World world;
+    engine::Instantiate(board::BuildPrefab(b));
+    world.Step(1.0f / 60.0f);
+  }
+  tracking = false;
+  if (peak - before > kMostBuildBytes) {
+    std::fprintf(stderr, "board build held %zu MB\n", (peak - before) >> 20);
+    Require(false, "an accepted board builds in under 100 MB");
+  }
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
+  RegisterRope();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   std::string error;
   auto b = board::ParseBoard(text, "fuzz.json", &error);
-  if (b)
+  if (b) {
     Check(*b);
-  else
+    Build(*b);
+  } else {
     Require(error.rfind("fuzz.json: ", 0) == 0, "a refusal names the file");
+  }
   return 0;
 }
