@@ -7,8 +7,9 @@ namespace sim {
 namespace {
 
 const char* StepName(const sim::Step& s) {
-  static const char* names[] = {"frames", "press", "drag", "release", "dragTo", "click",
-                                "solve",  "win",   "fail", "dump",    "next"};
+  static const char* names[] = {"frames", "press", "drag",      "release", "dragTo",
+                                "click",  "solve", "win",       "fail",    "dump",
+                                "next",   "key",   "background"};
   return names[s.index()];
 }
 

@@ -1,6 +1,7 @@
 #include "app/sim/sim_script.h"
 
 #include "ads/sdk/ad_behaviour.h"
+#include "app/scene/game_keys.h"
 
 #include <cmath>
 #include <fstream>
@@ -94,6 +95,18 @@ Step ParseStep(const json& s) {
     if (s["next"] != true) throw Fault("next: must be true");
     return Next{};
   }
+  if (s.contains("key")) {
+    only({"key"});
+    const engine::Key k = s["key"].is_string() ? app::GameKeyByName(s["key"].get<std::string>())
+                                               : engine::Key::Unknown;
+    if (k == engine::Key::Unknown) throw Fault("key: must be \"Escape\" or \"F9\"");
+    return Key{k};
+  }
+  if (s.contains("background")) {
+    only({"background"});
+    if (s["background"] != true) throw Fault("background: must be true");
+    return Background{};
+  }
   if (s.contains("dump")) {
     only({"dump"});
     if (!s["dump"].is_string()) throw Fault("dump: must be a label text");
@@ -101,7 +114,7 @@ Step ParseStep(const json& s) {
   }
   throw Fault(
       "no known action (frames, press, drag, release, dragTo, click, solve, win, fail, "
-      "next, dump)");
+      "next, key, background, dump)");
 }
 
 engine::Device ParseDevice(const json& d) {
@@ -142,9 +155,17 @@ Script ParseTop(const json& j) {
       for (auto& [pk, pv] : v.items()) {
         if (!(pv.is_number_integer() || FiniteNumber(pv) || pv.is_string() || pv.is_boolean()))
           throw Fault("prefs." + pk + ": must be a whole number, a number, a text or a bool");
-        if (pv.is_number_integer() && (pv.get<int64_t>() > std::numeric_limits<int>::max() ||
-                                       pv.get<int64_t>() < std::numeric_limits<int>::min()))
-          throw Fault("prefs." + pk + ": out of the 32-bit range");
+        // Compared in the number's own kind: an unsigned one read as int64 wraps round.
+        const bool outside =
+            pv.is_number_unsigned()
+                ? pv.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())
+            : pv.is_number_integer()
+                ? pv.get<int64_t>() > std::numeric_limits<int>::max() ||
+                      pv.get<int64_t>() < std::numeric_limits<int>::min()
+                : pv.is_number() && std::fabs(pv.get<double>()) > std::numeric_limits<float>::max();
+        if (outside)
+          throw Fault("prefs." + pk + ": out of the range of a " +
+                      (pv.is_number_integer() ? "32-bit int" : "float"));
         s.prefs[pk] = pv;
       }
     } else if (k == "clock") {

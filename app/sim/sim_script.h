@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/device.h"
+#include "engine/input/input.h"
 #include "engine/math/vec.h"
 #include "engine/platform/clock.h"
 
@@ -40,8 +41,14 @@ struct Dump {
   std::string label;
 };
 struct Next {};
-using Step =
-    std::variant<Frames, Press, Drag, Release, DragTo, Click, Solve, Win, Fail, Dump, Next>;
+// A key the game answers (app/scene/game_keys.h), pressed between two frames.
+struct Key {
+  engine::Key key = engine::Key::Unknown;
+};
+// The window lost focus or was minimised.
+struct Background {};
+using Step = std::variant<Frames, Press, Drag, Release, DragTo, Click, Solve, Win, Fail, Dump, Next,
+                          Key, Background>;
 
 struct Script {
   std::map<std::string, nlohmann::json> prefs;  // int, float or string values

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/scene/game_keys.h"
 #include "app/scene/game_services.h"
 #include "app/scene/main_scene.h"
 #include "app/sim/board_source.h"
@@ -132,6 +133,9 @@ class Session::Impl {
   void Do(const Win&) { Play().GameSuccess(); }
   void Do(const Fail& s) { Play().GameFail(s.arrive); }
   void Do(const Next&) { Play().NextLevel(); }
+  // As the window does between two frames: no frame runs.
+  void Do(const Key& s) { app::HandleGameKey(s.key); }
+  void Do(const Background&) { app::PauseForBackground(); }
   void Do(const Dump& s) {
     out_ << engine::JsonText(BuildDump({s.label, log_})) << "\n";
     out_.flush();

@@ -93,6 +93,13 @@ TEST_F(SimTest, BadScriptsExitTwoNamingTheStepAndTheFault) {
       {R"({"steps": [{"next": 1}]})", "step 1: next: must be true"},
       {R"({"steps": [{"frames": 1}, {"click": "NoSuchButton"}]})",
        "step 2 (click): no active UI object named 'NoSuchButton'"},
+      {R"({"steps": [{"key": "F12"}]})", "step 1: key: must be \"Escape\" or \"F9\""},
+      {R"({"steps": [{"background": false}]})", "step 1: background: must be true"},
+      // Numbers out of their kind's range, in the kind they are written in: an unsigned
+      // one once wrapped to -1, a double beyond a float became infinity.
+      {R"({"prefs": {"LevelNum": 18446744073709551615}})", "prefs.LevelNum: out of the range"},
+      {R"({"prefs": {"LevelNum": 4294967298}})", "prefs.LevelNum: out of the range of a 32-bit"},
+      {R"({"prefs": {"Volume": 1e300}})", "prefs.Volume: out of the range of a float"},
   };
   for (const BadScript& row : rows) {
     const Result r = Run(row.script);
