@@ -5,6 +5,7 @@
 
 #include "app/command.h"
 #include "app/play/session_recorder.h"
+#include "app/scene/game_keys.h"
 #include "app/scene/game_services.h"
 #include "app/scene/main_scene.h"
 #include "app/shot/scene_look.h"
@@ -13,11 +14,8 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/prefs/pref_store.h"
-#include "game/game_play.h"
 #include "platform/front_end.h"
 #include "platform/renderer.h"
-#include "ui/screens/paused_screen.h"
-#include "ui/ui_manager.h"
 
 namespace {
 
@@ -28,24 +26,6 @@ struct PlayArgs {
   std::string size = "540x960";
   int quitAfter = 0;
 } g_args;
-
-bool Playing() {
-  const GamePlay* g = GamePlay::Instance;
-  return g && g->GameState == GameState::Gaming;
-}
-
-// What the pause button does, for a board in play.
-void Pause() {
-  if (Playing() && UIManager::Instance) UIManager::Instance->ShowPausedScreen();
-}
-// Esc: the pause popup closes as a click on it would, else opens.
-void TogglePause() {
-  if (PausedScreen* paused = PausedScreen::Instance) {
-    paused->OnPointerClick({});
-    return;
-  }
-  Pause();
-}
 
 int RunPlay() {
   platform::FrontEndOptions fo;
@@ -70,7 +50,14 @@ int RunPlay() {
   engine::Audio::SetMasterVolume(engine::Prefs::Store().GetInt("SoundEnable", 0) != 0 ? 1.0f
                                                                                       : 0.0f);
   app::SessionRecorder recorder;
-  if (!g_args.record.empty()) recorder.Begin(world);
+  const bool recording = !g_args.record.empty();
+  if (recording) {
+    std::string error;
+    if (!recorder.Begin(world, g_args.record, &error)) {
+      std::cerr << "windlass: " << error << "\n";
+      return app::kExitNoOutput;
+    }
+  }
   fe->Attach(world);
   // Test ads, the analytics file in the user's data folder, the shipped remote settings.
   app::SetUpServices(app::DesktopServiceOptions());
@@ -79,7 +66,7 @@ int RunPlay() {
   // The overlay's draw time then includes the GPU's work, not just handing it over.
   if (g_args.fps) fe->SetMeasureGpu(true);
 
-  if (!g_args.record.empty()) {
+  if (recording) {
     fe->onPointer = [&](const platform::PointerEvent& e) {
       using K = platform::PointerEvent::Kind;
       if (e.pointerId != 0) return;  // the mouse (the first finger on a touchscreen is 1)
@@ -88,22 +75,25 @@ int RunPlay() {
       if (e.kind == K::Up) recorder.Up(e.position, scene.camera);
     };
   }
-  fe->OnKey(engine::Key::Escape, TogglePause);
+  // Esc toggles the pause popup, F9 loses the board (app/scene/game_keys.h); a recording
+  // takes each before the game sees it.
+  for (engine::Key key : {engine::Key::Escape, engine::Key::F9})
+    fe->OnKey(key, [&, key] {
+      if (recording) recorder.Key(key);
+      app::HandleGameKey(key);
+    });
   // A player who switches away or minimises comes back to a paused board.
-  fe->onBackground = Pause;
-  // F9: lose the board at once, to reach the fail screen without playing into it.
-  fe->OnKey(engine::Key::F9, [&] {
-    if (!Playing()) return;
-    if (!g_args.record.empty()) recorder.Fail();
-    GamePlay::Instance->GameFail(false);
-  });
+  fe->onBackground = [&] {
+    if (recording) recorder.Background();
+    app::PauseForBackground();
+  };
 
   fe->Run(g_args.quitAfter);
   fe->Detach();
 
-  if (!g_args.record.empty()) {
+  if (recording) {
     std::string error;
-    if (!recorder.Write(g_args.record, &error)) {
+    if (!recorder.Finish(&error)) {
       std::cerr << "windlass: " << error << "\n";
       return app::kExitNoOutput;
     }

@@ -1,11 +1,22 @@
 #include "app/play/session_recorder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 
+#include "app/scene/game_keys.h"
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
+#include "engine/core/json_text.h"
 #include "engine/core/world.h"
+#include "engine/log/log.h"
 #include "engine/platform/clock.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/button.h"
@@ -15,27 +26,47 @@
 namespace app {
 
 namespace {
-double Round4(float v) {
-  return std::round(static_cast<double>(v) * 1e4) / 1e4;
+// The shortest decimal that reads back as the same float: the replay's finger goes exactly
+// where the player's went.
+double Exact(float v) {
+  char buf[32];
+  const auto end = std::to_chars(buf, buf + sizeof buf - 1, v).ptr;
+  *end = '\0';
+  return std::strtod(buf, nullptr);
 }
 }  // namespace
 
-void SessionRecorder::Begin(engine::World& world) {
+bool SessionRecorder::Begin(engine::World& world, std::string path, std::string* error) {
   world_ = &world;
+  path_ = std::move(path);
+  saveError_.clear();
+  savedAt_ = -1;
   head_ = nlohmann::json::object();
   steps_ = nlohmann::json::array();
   framesWritten_ = 0;
   held_ = Held::None;
-  head_["clock"] = engine::Clock::Now().ToString();
+  // The clock runs from here as the replay's will (start + the world's real time): the
+  // random generator the game seeds from it then draws the same in both.
+  const engine::LocalTime start = engine::Clock::Now();
+  engine::Clock::SetStart(start);
+  head_["clock"] = start.ToString();
   head_["dt"] = kDt;
   nlohmann::json prefs = nlohmann::json::object();
   for (const auto& [key, value] : engine::Prefs::Store().All())
     std::visit([&, k = key](const auto& v) { prefs[k] = v; }, value);
   head_["prefs"] = prefs;
+  if (path_.empty()) return true;
+  Save(true);
+  if (!saveError_.empty() && error) *error = saveError_;
+  return saveError_.empty();
 }
 
-void SessionRecorder::Catch(nlohmann::json step) {
-  const long target = world_ ? std::lround(world_->time().unscaledTime / kDt) : framesWritten_;
+long SessionRecorder::Now() const {
+  return world_ ? std::lround(world_->time().unscaledTime / kDt) : framesWritten_;
+}
+
+void SessionRecorder::Catch(nlohmann::json step, long at) {
+  const long target = at >= 0 ? at : Now();
   const bool drag = step.contains("drag");
   if (drag && target < framesWritten_ && !steps_.empty() && steps_.back().contains("drag")) {
     // Several moves inside one frame: the game sees the last one.
@@ -48,6 +79,12 @@ void SessionRecorder::Catch(nlohmann::json step) {
   }
   framesWritten_ += step.contains("click") ? 2 : 1;
   steps_.push_back(std::move(step));
+  Save(!drag);
+}
+
+void SessionRecorder::Between(nlohmann::json step) {
+  Catch(std::move(step));
+  framesWritten_ -= 1;  // the step runs no frame: the next one is still owed
 }
 
 bool SessionRecorder::BoardPoint(engine::Vec2 screen, const engine::Camera* camera,
@@ -71,6 +108,7 @@ std::string SessionRecorder::ButtonAt(engine::Vec2 screen) const {
 void SessionRecorder::Down(engine::Vec2 screen, const engine::Camera* camera) {
   if (held_ != Held::None) return;
   button_ = ButtonAt(screen);
+  buttonAt_ = Now();
   if (!button_.empty()) {
     held_ = Held::Button;
     return;
@@ -78,30 +116,35 @@ void SessionRecorder::Down(engine::Vec2 screen, const engine::Camera* camera) {
   engine::Vec2 at;
   if (!BoardPoint(screen, camera, &at)) return;
   held_ = Held::Board;
-  Catch({{"press", {Round4(at.x), Round4(at.y)}}});
+  Catch({{"press", {Exact(at.x), Exact(at.y)}}});
 }
 
 void SessionRecorder::Move(engine::Vec2 screen, const engine::Camera* camera) {
   engine::Vec2 at;
   if (held_ != Held::Board || !BoardPoint(screen, camera, &at)) return;
-  Catch({{"drag", {Round4(at.x), Round4(at.y)}}});
+  Catch({{"drag", {Exact(at.x), Exact(at.y)}}});
 }
 
 void SessionRecorder::Up(engine::Vec2 screen, const engine::Camera* camera) {
   if (held_ == Held::Button) {
     // A click counts where the button that took the press is still under the pointer.
-    if (ButtonAt(screen) == button_) Catch({{"click", button_}});
+    // A click step presses at once: it goes where the press came, not the release.
+    if (ButtonAt(screen) == button_) Catch({{"click", button_}}, buttonAt_);
   } else if (held_ == Held::Board) {
     engine::Vec2 at;
-    if (BoardPoint(screen, camera, &at)) Catch({{"drag", {Round4(at.x), Round4(at.y)}}});
+    if (BoardPoint(screen, camera, &at)) Catch({{"drag", {Exact(at.x), Exact(at.y)}}});
     Catch({{"release", true}});
   }
   held_ = Held::None;
 }
 
-void SessionRecorder::Fail() {
-  Catch({{"fail", false}});
-  framesWritten_ -= 1;  // a fail step runs no frame
+void SessionRecorder::Key(engine::Key key) {
+  const char* name = GameKeyName(key);
+  if (*name) Between({{"key", name}});
+}
+
+void SessionRecorder::Background() {
+  Between({{"background", true}});
 }
 
 nlohmann::json SessionRecorder::Script() const {
@@ -114,14 +157,54 @@ nlohmann::json SessionRecorder::Script() const {
   return s;
 }
 
+// Into a new file beside `path`, then renamed over it: the old recording stays whole until
+// the new one is.
 bool SessionRecorder::Write(const std::string& path, std::string* error) const {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out << Script().dump(1) << "\n";
-  if (!out) {
-    if (error) *error = "cannot write " + path;
+  const std::string text = engine::JsonText(Script(), 1) + "\n";
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  auto fail = [&](const std::string& what) {
+    if (error) *error = "cannot write " + path + " (" + what + ")";
     return false;
+  };
+  if (fd < 0) return fail(std::strerror(errno));
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) {
+      const int e = n < 0 ? errno : ENOSPC;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return fail(std::strerror(e));
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0 || std::rename(temp.c_str(), path.c_str()) != 0) {
+    const int e = errno;
+    ::unlink(temp.c_str());
+    return fail(std::strerror(e));
   }
   return true;
+}
+
+void SessionRecorder::Save(bool now) {
+  if (path_.empty()) return;
+  if (!now && savedAt_ >= 0 && framesWritten_ - savedAt_ < kSaveFrames) return;
+  savedAt_ = framesWritten_;
+  std::string why;
+  if (Write(path_, &why)) {
+    saveError_.clear();
+  } else if (saveError_.empty()) {
+    saveError_ = why;
+    engine::Log::Warning("Recording: " + why + "; trying again with the next step");
+  }
+}
+
+bool SessionRecorder::Finish(std::string* error) {
+  if (path_.empty()) return true;
+  Save(true);
+  if (!saveError_.empty() && error) *error = saveError_;
+  return saveError_.empty();
 }
 
 }  // namespace app

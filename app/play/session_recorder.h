@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/input/input.h"
 #include "engine/math/vec.h"
 
 namespace engine {
@@ -13,39 +14,58 @@ class World;
 namespace app {
 
 // Writes what a player did as a `windlass sim` script: the clock and stored values the
-// session started from, then its presses, drags and releases on the board (as board points)
-// and its button clicks (by name), spaced by the frames that passed between them at the
-// script's fixed step.
+// session started from, then its presses, drags and releases on the board (as board points),
+// its button clicks (by name) and the keys the game answers, spaced by the frames that
+// passed between them at the script's fixed step. With a file, the script is written there
+// as the session goes (each time through a temporary file renamed over it), so a crash
+// keeps what was played and a failed write never leaves half a script.
 class SessionRecorder {
  public:
-  // Takes the starting clock and every stored value; call before the scene is built.
-  void Begin(engine::World& world);
+  // Takes the starting clock and every stored value; call before the scene is built. With
+  // `path`, writes the (empty) script there at once: false with the reason when it cannot.
+  bool Begin(engine::World& world, std::string path = {}, std::string* error = nullptr);
   // A pointer event as the front end hands it over (screen pixels, origin bottom-left),
   // before the game sees it. `camera` turns board presses into board points.
   void Down(engine::Vec2 screen, const engine::Camera* camera);
   void Move(engine::Vec2 screen, const engine::Camera* camera);
   void Up(engine::Vec2 screen, const engine::Camera* camera);
-  // The fail key.
-  void Fail();
+  // A key the game answers (app/scene/game_keys.h), before the game handles it; other
+  // keys are not recorded.
+  void Key(engine::Key key);
+  // Focus lost or the window minimised, before the game pauses for it.
+  void Background();
 
   nlohmann::json Script() const;
   bool Write(const std::string& path, std::string* error) const;
+  // Writes the whole session to the file given to Begin; false with the reason when the
+  // last write failed.
+  bool Finish(std::string* error);
 
   static constexpr float kDt = 1.0f / 60.0f;
 
  private:
-  void Catch(nlohmann::json step);  // the frames since the last step, then the step
+  long Now() const;  // frames played so far
+  // The frames from the last step to `at` (now when negative), then the step.
+  void Catch(nlohmann::json step, long at = -1);
+  void Between(nlohmann::json step);  // a step that runs no frame of its own
+  void Save(bool now);                // to the file, at most every kSaveFrames unless `now`
   bool BoardPoint(engine::Vec2 screen, const engine::Camera* camera, engine::Vec2* at) const;
   // The name of the button under the pointer, empty when the board (touch surface) or
   // nothing takes it.
   std::string ButtonAt(engine::Vec2 screen) const;
 
+  static constexpr long kSaveFrames = 30;
+
   engine::World* world_ = nullptr;
+  std::string path_;
+  std::string saveError_;  // why the last write to path_ failed
+  long savedAt_ = -1;      // framesWritten_ at the last write
   nlohmann::json head_ = nlohmann::json::object();
   nlohmann::json steps_ = nlohmann::json::array();
   long framesWritten_ = 0;
   enum class Held { None, Board, Button } held_ = Held::None;
   std::string button_;
+  long buttonAt_ = 0;           // when the held button was pressed
   nlohmann::json pendingMove_;  // the last drag of a frame, written when the next one comes
   long pendingMoveFrame_ = -1;
 };

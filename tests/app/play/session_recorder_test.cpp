@@ -4,9 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <variant>
+
+#include "app/sim/sim_runner.h"
 #include "app/sim/sim_script.h"
+#include "app/sim/sim_session.h"
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -15,6 +26,7 @@
 namespace {
 
 using engine::Vec2;
+namespace fs = std::filesystem;
 
 class SessionRecorderTest : public ::testing::Test {
  protected:
@@ -83,18 +95,168 @@ TEST_F(SessionRecorderTest, ADragIsWrittenAsBoardPointsSpacedByTheFramesBetween)
   EXPECT_TRUE(script->clock.has_value());
 }
 
-TEST_F(SessionRecorderTest, MovesWithoutAPressAndTheFailKeyAreHandled) {
+TEST_F(SessionRecorderTest, MovesWithoutAPressAndTheGameKeysAreHandled) {
   Frames(3);
   recorder_.Move(Screen({0, 0}), camera_);  // hovering: nothing held
   recorder_.Up(Screen({0, 0}), camera_);    // a release without a press
-  recorder_.Fail();
+  recorder_.Key(engine::Key::F9);
+  recorder_.Key(engine::Key::A);  // not a key the game answers
+  recorder_.Key(engine::Key::Escape);
+  recorder_.Background();
   Frames(2);
   const nlohmann::json steps = recorder_.Script()["steps"];
-  ASSERT_EQ(steps.size(), 4u) << steps.dump();
+  ASSERT_EQ(steps.size(), 6u) << steps.dump();
   EXPECT_EQ(steps[0], nlohmann::json({{"frames", 3}}));
-  EXPECT_EQ(steps[1], nlohmann::json({{"fail", false}}));
-  // The fail step runs no frame: both frames after it are still owed.
-  EXPECT_EQ(steps[2], nlohmann::json({{"frames", 2}}));
+  EXPECT_EQ(steps[1], nlohmann::json({{"key", "F9"}}));
+  EXPECT_EQ(steps[2], nlohmann::json({{"key", "Escape"}}));
+  EXPECT_EQ(steps[3], nlohmann::json({{"background", true}}));
+  // Keys run no frame: both frames after them are still owed.
+  EXPECT_EQ(steps[4], nlohmann::json({{"frames", 2}}));
+}
+
+// The recording's file while the session goes on: a crash leaves what was played so far,
+// text that is not UTF-8 does not stop it, and a write that fails leaves the last one whole.
+class SessionRecordingFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "windlass-record-XXXXXX").string();
+    dir_ = ::mkdtemp(tmpl.data());
+    path_ = dir_ + "/session.json";
+    engine::Prefs::Use(engine::PrefStore::Open(":memory:"));
+    engine::Prefs::Store().SetString("UserName", "ann\xff");
+    engine::GameObject* cam = engine::GameObject::Create("Camera");
+    cam->transform()->SetPosition({0, 0, 10.5f});
+    camera_ = cam->AddComponent<engine::Camera>();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::optional<sim::Script> ReadBack() {
+    std::string error;
+    auto s = sim::LoadScript(path_, &error);
+    EXPECT_TRUE(s) << error;
+    return s;
+  }
+  engine::Vec2 Screen(engine::Vec2 board) const {
+    const engine::Vec3 s = camera_->WorldToScreenPoint({board.x, board.y, 0});
+    return {s.x, s.y};
+  }
+
+  std::string dir_, path_;
+  engine::World world_;
+  engine::Camera* camera_ = nullptr;
+};
+
+TEST_F(SessionRecordingFile, IsOnDiskAsThePlayGoesOn) {
+  app::SessionRecorder recorder;
+  std::string error;
+  ASSERT_TRUE(recorder.Begin(world_, path_, &error)) << error;
+  auto first = ReadBack();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->prefs.at("UserName"), "ann\xEF\xBF\xBD");
+  for (int i = 0; i < 12; ++i) world_.Step(app::SessionRecorder::kDt);
+  recorder.Down(Screen({1, 1}), camera_);
+  world_.Step(app::SessionRecorder::kDt);
+  recorder.Key(engine::Key::Escape);
+  // No Finish: as if the game died here.
+  auto now = ReadBack();
+  ASSERT_TRUE(now);
+  ASSERT_EQ(now->steps.size(), 4u);  // frames, press (which ran the frame), key, dump
+  EXPECT_TRUE(std::holds_alternative<sim::Press>(now->steps[1]));
+  EXPECT_TRUE(std::holds_alternative<sim::Key>(now->steps[2]));
+  EXPECT_EQ(fs::status(path_).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(SessionRecordingFile, AFailedWriteLeavesTheLastRecordingWhole) {
+  std::ofstream(path_) << "{\"steps\": []}";
+  ::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  rlimit tiny{8, old.rlim_max};
+  ::setrlimit(RLIMIT_FSIZE, &tiny);
+  app::SessionRecorder recorder;
+  std::string error;
+  const bool began = recorder.Begin(world_, path_, &error);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_FALSE(began);
+  EXPECT_NE(error.find("cannot write " + path_ + " (File too large)"), std::string::npos) << error;
+  std::ifstream in(path_);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\"steps\": []}");
+  size_t files = 0;
+  for ([[maybe_unused]] auto& e : fs::directory_iterator(dir_)) ++files;
+  EXPECT_EQ(files, 1u);  // no temporary file left behind
+}
+
+// A session played the way the window plays it (pointer events and game keys handed to the
+// recorder before the game), then its recording replayed: the game must end exactly where
+// the session did. Esc once went unrecorded, so the replay's first click on the pause popup
+// found nothing.
+TEST(SessionReplay, PauseSettingsAFailAndAWinReplayExactly) {
+  const std::string played = R"({"prefs": {"LevelNum": 2},
+    "steps": [{"frames": 30}, {"key": "Escape"}, {"frames": 30}, {"click": "SettingButton"},
+      {"frames": 20}, {"click": "SoundButton"}, {"key": "Escape"}, {"frames": 30},
+      {"background": true}, {"frames": 10}, {"key": "Escape"}, {"frames": 5},
+      {"key": "F9"}, {"frames": 400}, {"click": "BtnRestart"}, {"frames": 30},
+      {"solve": true}, {"frames": 40}, {"dump": "end"}]})";
+  std::string error;
+  const auto script = sim::ParseScript(played, &error);
+  ASSERT_TRUE(script) << error;
+  std::string tmpl = (fs::temp_directory_path() / "windlass-replay-XXXXXX").string();
+  const std::string dir = ::mkdtemp(tmpl.data());
+  const std::string path = dir + "/session.json";
+
+  app::SessionRecorder recorder;
+  sim::RunOptions options;
+  options.onWorld = [&](engine::World& w) {
+    ASSERT_TRUE(recorder.Begin(w, path, &error)) << error;
+  };
+  options.onPointer = [&](const sim::PointerSent& p) {
+    using K = sim::PointerSent::Kind;
+    const engine::Camera* cam = engine::Camera::Main();
+    if (p.kind == K::Down) recorder.Down(p.screen, cam);
+    if (p.kind == K::Move) recorder.Move(p.screen, cam);
+    if (p.kind == K::Up) recorder.Up(p.screen, cam);
+  };
+  std::ostringstream live;
+  {
+    sim::Session session(*script, live);
+    session.Setup(options);
+    for (const sim::Step& step : script->steps) {
+      if (auto* k = std::get_if<sim::Key>(&step)) recorder.Key(k->key);
+      if (std::holds_alternative<sim::Background>(step)) recorder.Background();
+      session.Do(step);
+    }
+    ASSERT_TRUE(recorder.Finish(&error)) << error;
+  }
+  const auto recorded = sim::LoadScript(path, &error);
+  ASSERT_TRUE(recorded) << error;
+  std::ostringstream replay, faults;
+  ASSERT_EQ(sim::Run(*recorded, {}, replay, faults), 0) << faults.str();
+  std::ifstream kept(path);
+  const std::string recording(std::istreambuf_iterator<char>(kept), {});
+  fs::remove_all(dir);
+
+  auto game = [](const std::string& dumpLine) {
+    nlohmann::json d = nlohmann::json::parse(dumpLine);
+    for (const char* noise : {"label", "log", "events", "ads"}) d.erase(noise);
+    return d;
+  };
+  nlohmann::json want = game(live.str()), got = game(replay.str());
+  EXPECT_EQ(want["state"], "Result");
+  EXPECT_EQ(want["levelNum"], 3);
+  EXPECT_EQ(want["prefs"]["SoundEnable"], 1);
+  // The finger's board points go through the camera to the screen and back: the angle a
+  // winding ends at may differ in its last digits, nothing else may.
+  ASSERT_EQ(got["ropes"].size(), want["ropes"].size());
+  for (size_t r = 0; r < want["ropes"].size(); ++r) {
+    auto& w = want["ropes"][r]["windings"];
+    auto& g = got["ropes"][r]["windings"];
+    ASSERT_EQ(g.size(), w.size());
+    for (size_t i = 0; i < w.size(); ++i) {
+      EXPECT_NEAR(g[i]["end"].get<double>(), w[i]["end"].get<double>(), 0.05);
+      g[i]["end"] = w[i]["end"];
+    }
+  }
+  EXPECT_EQ(got, want) << nlohmann::json::diff(want, got).dump(1) << recording;
 }
 
 }  // namespace
