@@ -28,6 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(b.viewer == sdk::Viewer::Finish || b.viewer == sdk::Viewer::Close ||
               b.viewer == sdk::Viewer::Wait,
           "known viewer");
+  for (float s : {b.interstitialSeconds, b.rewardedSeconds})
+    Require(s >= 0 && s <= sdk::AdBehaviour::kMostSeconds, "ad length within 0..3600 s");
   for (const auto& [name, n] : b.networks) {
     Require(name == "admob" || name == "audience" || name == "unity", "known network");
     for (auto f : {sdk::AdFormat::Banner, sdk::AdFormat::Interstitial, sdk::AdFormat::Rewarded})

@@ -75,10 +75,16 @@ AdBehaviour ParseAdBehaviour(const nlohmann::json& j, AdBehaviour b) {
     else
       engine::Log::Warning("Ad behaviour: unknown viewer " + v);
   }
-  if (j.contains("interstitial_seconds") && j["interstitial_seconds"].is_number())
-    b.interstitialSeconds = j["interstitial_seconds"];
-  if (j.contains("rewarded_seconds") && j["rewarded_seconds"].is_number())
-    b.rewardedSeconds = j["rewarded_seconds"];
+  for (auto [key, into] : {std::pair{"interstitial_seconds", &b.interstitialSeconds},
+                           std::pair{"rewarded_seconds", &b.rewardedSeconds}}) {
+    if (!j.contains(key) || !j[key].is_number()) continue;
+    const double v = j[key].get<double>();
+    if (v >= 0 && v <= AdBehaviour::kMostSeconds)
+      *into = static_cast<float>(v);
+    else
+      engine::Log::Warning(std::string("Ad behaviour: ") + key + " " + j[key].dump() +
+                           " is not 0 to 3600 seconds; kept " + std::to_string(*into));
+  }
   const nlohmann::json& nets = j.contains("networks") ? j["networks"] : j;
   for (const char* name : {"admob", "audience", "unity"})
     if (nets.contains(name)) ApplyNetwork(nets[name], b.networks[name]);
@@ -132,8 +138,8 @@ std::string CheckAdBehaviour(const nlohmann::json& j, const std::string& at) {
       if (!(v == "finish" || v == "close" || v == "wait"))
         f = at + ".viewer: must be \"finish\", \"close\" or \"wait\"";
     } else if (k == "interstitial_seconds" || k == "rewarded_seconds") {
-      if (!v.is_number() || v.get<double>() < 0)
-        f = at + "." + k + ": must be a number of seconds, 0 or more";
+      if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= AdBehaviour::kMostSeconds))
+        f = at + "." + k + ": must be a number of seconds, 0 to 3600";
     } else if (IsNetwork(k)) {
       f = CheckNetwork(v, k, at + "." + k);
     } else if (k == "networks" && v.is_object()) {

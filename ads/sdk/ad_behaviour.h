@@ -37,10 +37,13 @@ struct NetworkBehaviour {
 };
 
 struct AdBehaviour {
+  // How long a full-screen ad may play: its countdown is shown in whole seconds.
+  static constexpr double kMostSeconds = 3600;
+
   std::map<std::string, NetworkBehaviour> networks;  // "admob", "audience", "unity"
   Viewer viewer = Viewer::Finish;
-  float interstitialSeconds = 5;
-  float rewardedSeconds = 15;
+  float interstitialSeconds = 5;  // 0..kMostSeconds
+  float rewardedSeconds = 15;     // 0..kMostSeconds
 
   NetworkBehaviour& Network(const std::string& name) { return networks[name]; }
   const NetworkBehaviour& Network(const std::string& name) const;

@@ -36,6 +36,27 @@ TEST_F(Simulator, BehaviourKeysApplyOnTopOfTheBase) {
   EXPECT_FLOAT_EQ(flat.Network("admob").banner.loadSeconds, 0.5f);
 }
 
+// An ad's length ends up as whole seconds on its countdown: 1e10 once reached an int
+// conversion out of range. Values past an hour keep what was there, and a script is refused.
+TEST_F(Simulator, AdLengthsAreBoundedToAnHour) {
+  struct Case {
+    double seconds;
+    bool accepted;
+  } cases[] = {{0, true}, {3600, true}, {3600.5, false}, {1e10, false}, {-1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    const nlohmann::json j = {{"interstitial_seconds", c.seconds}, {"rewarded_seconds", c.seconds}};
+    const sdk::AdBehaviour b = sdk::ParseAdBehaviour(j);
+    EXPECT_FLOAT_EQ(b.interstitialSeconds, c.accepted ? static_cast<float>(c.seconds) : 5.0f);
+    EXPECT_FLOAT_EQ(b.rewardedSeconds, c.accepted ? static_cast<float>(c.seconds) : 15.0f);
+    const std::string fault = sdk::CheckAdBehaviour(j, "ads");
+    EXPECT_EQ(fault.empty(), c.accepted) << fault;
+    if (!c.accepted) {
+      EXPECT_NE(fault.find("0 to 3600"), std::string::npos) << fault;
+    }
+  }
+}
+
 TEST_F(Simulator, ShippedBehaviourFileIsReadable) {
   auto b = sdk::LoadAdBehaviourFile(sdk::DefaultAdBehaviourPath());
   EXPECT_EQ(b.networks.size(), 3u);
