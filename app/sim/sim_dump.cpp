@@ -12,6 +12,8 @@
 #include "engine/gfx/sprite_renderer.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/game.h"
@@ -139,15 +141,28 @@ json Ads(const engine::World& w) {
   return a;
 }
 
-// What a player sees on the canvas: the buttons that can be pressed now and the labels
-// shown, by object name (the first of a name in hierarchy order).
+// Whether a press on the middle of `b` reaches it, as a player's finger would: a button
+// under a full-screen ad or a popup is not one the player can press.
+bool Reachable(const engine::Button* b) {
+  const auto* rt = b->GetComponent<engine::RectTransform>();
+  if (!rt) return false;
+  const engine::Rect r = rt->WorldRect();
+  const engine::Graphic* hit = engine::World::Current().Get<engine::EventSystem>().Raycast(
+      {r.x + r.width / 2, r.y + r.height / 2});
+  return hit && hit->gameObject()->GetComponentInParent<engine::Button>() == b;
+}
+
+// What a player sees on the canvas: the buttons that can be pressed now (the game's and a
+// simulated ad's) and the game's labels shown, by object name (the first of a name in
+// hierarchy order).
 json Widgets() {
   json buttons = json::array(), texts = json::object();
+  for (engine::GameObject* root : engine::World::Current().roots())
+    for (engine::Button* b : root->GetComponentsInChildren<engine::Button>())
+      if (b->IsInteractable() && !b->gameObject()->destroyPending() && Reachable(b))
+        buttons.push_back(b->gameObject()->name());
   UIManager* ui = UIManager::Instance;
   if (!ui) return {{"buttons", buttons}, {"texts", texts}};
-  for (engine::Button* b : ui->gameObject()->GetComponentsInChildren<engine::Button>())
-    if (b->IsInteractable() && !b->gameObject()->destroyPending())
-      buttons.push_back(b->gameObject()->name());
   for (engine::Text* t : ui->gameObject()->GetComponentsInChildren<engine::Text>())
     if (!t->gameObject()->destroyPending() && !texts.contains(t->gameObject()->name()))
       texts[t->gameObject()->name()] = t->text;

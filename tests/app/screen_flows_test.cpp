@@ -97,7 +97,8 @@ TEST_F(ScreenFlows, SkipButtonShowsOnlyFromLevelThreeWithAVideoReady) {
   auto d = Play("skip_finished");
   EXPECT_FALSE(Has(d["loading"]["buttons"], "SkipButton"));
   EXPECT_TRUE(Has(d["ready"]["buttons"], "SkipButton"));
-  EXPECT_FALSE(Has(d["watching"]["buttons"], "SkipButton"));
+  // The video covers the whole screen: its close button is the only one a finger reaches.
+  EXPECT_EQ(d["watching"]["buttons"], json::array({"AdClose"}));
   EXPECT_EQ(d["watching"]["ads"]["fullScreen"]["format"], "Rewarded video");
   // A finished video stores the next level and loads it.
   const json& skipped = d["skipped"];
