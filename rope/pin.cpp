@@ -25,6 +25,15 @@ engine::Color Pin::CurrentColor() const {
 }
 
 void Pin::Start() {
+  TakeMaterials();
+}
+
+// At Start, or earlier: a rope whose knob starts on this pin winds it in the rope's first
+// update, which may come before this pin's Start. Without this the look set then replaced
+// the visual's material, and Start found none (no colour, no emission material to load).
+void Pin::TakeMaterials() {
+  if (materialsTaken_) return;
+  materialsTaken_ = true;
   auto shared = Visual ? Visual->sharedMaterial() : nullptr;
   if (!shared) shared = std::make_shared<engine::Material>();
   m_pinColor = shared->color;
@@ -71,6 +80,7 @@ void Pin::SetColor(bool normal) {
 }
 
 void Pin::ApplyLook(bool isNormal, bool isVaild) {
+  TakeMaterials();
   if (isNormal) {
     SetColor(true);
     SetLight(false);

@@ -52,6 +52,7 @@ class Pin : public engine::Component {
   void Start() override;
 
  private:
+  void TakeMaterials();
   void SetLight(bool isLight);
   void SetColor(bool normal);
   void CheckState(bool& isNormal, bool& isVaild) const;
@@ -64,6 +65,7 @@ class Pin : public engine::Component {
   // The glow takes the pin's colour, so a wound pin keeps its hue whatever its shade.
   float glowStrength_ = 0;
   std::shared_ptr<engine::Material> m_normalMat;
+  bool materialsTaken_ = false;
   std::shared_ptr<engine::Material> m_lightMat;
   Look look_ = Look::Normal;
 };

@@ -10,6 +10,7 @@
 #include "engine/physics/physics2d.h"
 #include "engine/resources/resources.h"
 #include "tests/rope/rope_fixture.h"
+#include "tests/support/log_capture.h"
 
 using engine::Color;
 using rope_testing::BoardWorld;
@@ -110,6 +111,23 @@ TEST(PinLook, EmissionMaterialIsCopiedAndAMissingOneFallsBackToTheNormalCopy) {
 // The pulse: on at 0.5 alpha and 0.5 scale, scaling to 1.2 and fading to 0.2 over 0.2 s, then
 // off. An invalid roll plays none but still tints the ring with the invalid colour; a second
 // roll by the same rope plays none.
+// A knob that starts on another hole's pin winds it in the rope's first update, before the
+// pin's own Start: the pin once lost its material there ("refused path 'ColorEmission/'",
+// a white pin).
+TEST(PinLook, APinWoundBeforeItsStartKeepsItsMaterials) {
+  std::string board = kTwoHoles;
+  const std::string knob = "\"knob\": [-2, -3]";
+  board.replace(board.find(knob), knob.size(), "\"knob\": [2, 0]");  // on blue's b1
+  testing_support::LogCapture log;
+  BoardWorld b(board);
+  Pin* pin = b.pin("b1");
+  ASSERT_TRUE(pin);
+  EXPECT_EQ(pin->look(), Pin::Look::Invalid);
+  EXPECT_NE(Body(pin), pin->PinColor());  // the invalid colour, on the pin's own material
+  EXPECT_EQ(pin->Visual->sharedMaterial(), pin->NormalMaterial());
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
 TEST(PinLook, PulseRingOnCleanRollsOnly) {
   BoardWorld b(kTwoHoles);
   Pin* pin = b.pin("r1");
