@@ -424,7 +424,7 @@ std::vector<uint8_t> FrontEnd::ReadView(int* width, int* height) {
 bool FrontEnd::SaveScreenshot(const std::string& path) {
   int w = 0, h = 0;
   std::vector<uint8_t> px = ReadView(&w, &h);
-  if (!WritePng(path, px, w, h)) return false;
+  if (!WritePng(path, px, w, h, /*ownerOnly=*/true)) return false;
   engine::Log::Info("Screenshot saved to " + path);
   return true;
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 namespace {
@@ -21,6 +23,18 @@ TEST(WritePng, PutsTheBottomRowLastAndMakesItOpaque) {
   const uint8_t want[16] = {0, 0, 255, 255, 255, 255, 255, 255, 255, 0, 0, 255, 0, 255, 0, 255};
   for (int i = 0; i < 16; ++i) EXPECT_EQ(back[i], want[i]) << i;
   stbi_image_free(back);
+  std::filesystem::remove(path);
+}
+
+// Screenshots hold what a player's screen showed: theirs alone, whatever the umask.
+TEST(WritePng, AnOwnerOnlyFileIsReadableByItsOwnerAlone) {
+  const auto path = std::filesystem::temp_directory_path() / "windlass_png_owner_test.png";
+  std::filesystem::remove(path);
+  const mode_t old = ::umask(022);
+  ASSERT_TRUE(platform::WritePng(path.string(), std::vector<uint8_t>(16), 2, 2, true));
+  ::umask(old);
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   std::filesystem::remove(path);
 }
 
