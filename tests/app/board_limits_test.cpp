@@ -28,49 +28,12 @@ json Point(double x, double y) {
   return json::array({x, y});
 }
 
-// Every count and size at its documented top.
+// Every count and size of docs/boards.md at its top at once: 16 holes with 64 pins of radius
+// 5, 256 walls (254 boxes 1000 units wide, 4096 polyline points), 256 obstacles of the
+// largest size, a 200 x 200 ground. The board fuzz target starts from the same file.
 json LargestBoard() {
-  json walls = json::array(), obstacles = json::array(), holes = json::array();
-  for (int i = 0; i < 254; ++i)
-    walls.push_back({{"box",
-                      {{"center", Point(i % 16 * 6 - 45, i / 16 * 6 - 45)},
-                       {"size", Point(1000, 1000)},
-                       {"angle", 360}}}});
-  for (int w = 0; w < 2; ++w) {
-    json segments = json::array();
-    for (int i = 0; i < 2048; ++i) segments.push_back(Point(i % 100 - 50, w * 10 + i / 100));
-    walls.push_back({{"segments", segments}});
-  }
-  for (int i = 0; i < 256; ++i) {
-    const json at = Point(i % 16 * 6 - 45, i / 16 * 6 - 45);
-    obstacles.push_back(
-        i % 2 ? json{{"id", "o" + std::to_string(i)}, {"circle", {{"center", at}, {"radius", 50}}}}
-              : json{{"id", "o" + std::to_string(i)},
-                     {"box", {{"center", at}, {"size", Point(1000, 1000)}}}});
-  }
-  for (int h = 0; h < 16; ++h) {
-    json pins = json::array();
-    for (int p = 0; p < 4; ++p)
-      pins.push_back({{"id", "p" + std::to_string(h) + "_" + std::to_string(p)},
-                      {"at", Point(h * 12 - 90, p * 12 - 20)},
-                      {"radius", 5}});
-    holes.push_back({{"id", "h" + std::to_string(h)},
-                     {"color", "#E84A5F"},
-                     {"start", Point(h * 12 - 90, -90)},
-                     {"knob", Point(h * 12 - 90, -80)},
-                     {"socket", Point(h * 12 - 90, 90)},
-                     {"pins", pins},
-                     {"moveSpeed", 100},
-                     {"knobRadius", 2},
-                     {"tubeRadius", 1}});
-  }
-  return {{"format", "windlass-board/1"},
-          {"name", "Largest"},
-          {"ground", {{"min", Point(-100, -100)}, {"max", Point(100, 100)}}},
-          {"walls", walls},
-          {"obstacles", obstacles},
-          {"holes", holes},
-          {"camera", {{"center", Point(0, 0)}, {"height", 500}, {"fov", 120}}}};
+  std::ifstream in(WINDLASS_SOURCE_DIR "/fuzz/corpus/board/largest.json");
+  return json::parse(in);
 }
 
 class BoardLimits : public ::testing::Test {
