@@ -14,9 +14,14 @@ class PrefStore {
  public:
   using Value = std::variant<int, float, std::string>;
 
-  // Opens (or creates) the store at `path`; ":memory:" keeps it in memory. A file that is
-  // not a readable store is moved aside and a fresh one used; an unwritable folder falls
-  // back to memory. Both are logged.
+  // Opens (or creates, 0600, in folders made 0700) the store at `path`; ":memory:" keeps it
+  // in memory. The file is locked for this store's life: a second store on it (another
+  // game) reads its values and keeps its own changes in memory. A file SQLite finds is not
+  // a database or is corrupt (or another program's, or a newer version's) is moved aside
+  // and a fresh one used. Any other fault (full disk, I/O error, permission, a companion
+  // -journal/-wal/-shm that is not a file, a symbolic link) leaves the file as it is: the
+  // values are read when they can be and play goes on in memory, the file tried again at
+  // each change where that can help. Every case is logged with its cause.
   static std::unique_ptr<PrefStore> Open(const std::string& path);
   // As Open, with the file limited to `maxPages` pages of the store's page size (4096 bytes);
   // a write that would grow it further fails as on a full disk. Tests use it.
