@@ -19,7 +19,7 @@ using nlohmann::json;
 namespace fs = std::filesystem;
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;  // the sanitizer's shadow memory needs terabytes of addresses
+constexpr bool kSanitized = true;
 #else
 constexpr bool kSanitized = false;
 #endif
@@ -60,6 +60,7 @@ class BoardLimits : public ::testing::Test {
     }
     std::ofstream(dir_ + "/script.json") << script.dump();
     SimLimits limits;
+    // The sanitizers' shadow memory takes terabytes of addresses: no such limit there.
     if (!kSanitized) limits.maxMemoryBytes = 512u << 20;
     SimProcess p(dir_ + "/script.json", ":memory:", dir_ + "/err.txt", limits);
     Run r{0, p.Rest(), 0, ""};
@@ -82,6 +83,9 @@ TEST_F(BoardLimits, TheLargestAcceptedBoardBuildsInUnderAHundredMegabytes) {
   EXPECT_EQ(d["ropes"].size(), 16u) << d["log"].dump();
   EXPECT_EQ(d["obstacles"].size(), 256u);
   EXPECT_EQ(d["pins"].size(), 64u);
+  // Under the sanitizers every block carries red zones and freed ones wait in quarantine, so
+  // the resident size says little; the board fuzz target counts the heap itself there.
+  if (kSanitized) return;
   const long grownMb = (largest.peakKb - base.peakKb) / 1024;
   RecordProperty("grown_mb", static_cast<int>(grownMb));
   EXPECT_LT(grownMb, 100) << "peak " << largest.peakKb << " kB against " << base.peakKb
