@@ -41,6 +41,7 @@ bool SessionRecorder::Begin(engine::World& world, std::string path, std::string*
   path_ = std::move(path);
   saveError_.clear();
   savedAt_ = -1;
+  savedBytes_ = 0;
   head_ = nlohmann::json::object();
   steps_ = nlohmann::json::array();
   framesWritten_ = 0;
@@ -79,7 +80,7 @@ void SessionRecorder::Catch(nlohmann::json step, long at) {
   }
   framesWritten_ += step.contains("click") ? 2 : 1;
   steps_.push_back(std::move(step));
-  Save(!drag);
+  Save(false);
 }
 
 void SessionRecorder::Between(nlohmann::json step) {
@@ -159,8 +160,9 @@ nlohmann::json SessionRecorder::Script() const {
 
 // Into a new file beside `path`, then renamed over it: the old recording stays whole until
 // the new one is.
-bool SessionRecorder::Write(const std::string& path, std::string* error) const {
+bool SessionRecorder::Write(const std::string& path, std::string* error, size_t* bytes) const {
   const std::string text = engine::JsonText(Script(), 1) + "\n";
+  if (bytes) *bytes = text.size();
   std::string temp = path + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
   auto fail = [&](const std::string& what) {
@@ -189,10 +191,11 @@ bool SessionRecorder::Write(const std::string& path, std::string* error) const {
 
 void SessionRecorder::Save(bool now) {
   if (path_.empty()) return;
-  if (!now && savedAt_ >= 0 && framesWritten_ - savedAt_ < kSaveFrames) return;
+  const long gap = static_cast<long>(savedBytes_ / kBytesPerFrame);
+  if (!now && savedAt_ >= 0 && framesWritten_ - savedAt_ < gap) return;
   savedAt_ = framesWritten_;
   std::string why;
-  if (Write(path_, &why)) {
+  if (Write(path_, &why, &savedBytes_)) {
     saveError_.clear();
   } else if (saveError_.empty()) {
     saveError_ = why;

@@ -36,7 +36,8 @@ class SessionRecorder {
   void Background();
 
   nlohmann::json Script() const;
-  bool Write(const std::string& path, std::string* error) const;
+  // `bytes`, when given, is set to the size of what was written.
+  bool Write(const std::string& path, std::string* error, size_t* bytes = nullptr) const;
   // Writes the whole session to the file given to Begin; false with the reason when the
   // last write failed.
   bool Finish(std::string* error);
@@ -48,18 +49,22 @@ class SessionRecorder {
   // The frames from the last step to `at` (now when negative), then the step.
   void Catch(nlohmann::json step, long at = -1);
   void Between(nlohmann::json step);  // a step that runs no frame of its own
-  void Save(bool now);                // to the file, at most every kSaveFrames unless `now`
+  void Save(bool now);                // to the file; see kBytesPerFrame
   bool BoardPoint(engine::Vec2 screen, const engine::Camera* camera, engine::Vec2* at) const;
   // The name of the button under the pointer, empty when the board (touch surface) or
   // nothing takes it.
   std::string ButtonAt(engine::Vec2 screen) const;
 
-  static constexpr long kSaveFrames = 30;
+  // Every step is saved at once while the script is small; a long session's script is
+  // written again only once a frame for each kBytesPerFrame it holds has passed, so the
+  // writing never costs more than that many bytes a frame, however long the session.
+  static constexpr size_t kBytesPerFrame = 8192;
 
   engine::World* world_ = nullptr;
   std::string path_;
   std::string saveError_;  // why the last write to path_ failed
   long savedAt_ = -1;      // framesWritten_ at the last write
+  size_t savedBytes_ = 0;  // the size of that write
   nlohmann::json head_ = nlohmann::json::object();
   nlohmann::json steps_ = nlohmann::json::array();
   long framesWritten_ = 0;
