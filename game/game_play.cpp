@@ -76,6 +76,20 @@ void GamePlay::Start() {
   if (GAWrapper* ga = GAWrapper::Instance) ga->DE_Enter();
 }
 
+void GamePlay::LateUpdate() {
+  if (duplicate_ || GameState != ::GameState::Gaming) return;
+  playSeconds_ += world().time().deltaTime;
+  RefreshTally(false);
+}
+
+void GamePlay::RefreshTally(bool won) {
+  const BoardTally last = tally_;
+  tally_ = TallyBoard(Stage, playSeconds_, won);
+  // Written when the board's count moves, so a value set from outside stands until then.
+  if (tally_.progress != last.progress) SetProgress(tally_.progress);
+  if (tally_.score != last.score) SetScore(tally_.score);
+}
+
 void GamePlay::OnDestroy() {
   if (Stage) world().Destroy(Stage->gameObject());
 }
@@ -93,6 +107,8 @@ void GamePlay::SetProgress(float p) {
 void GamePlay::ResetGame(bool /*isHall*/) {
   SetGroundQueue(Ground);
   SetScore(0);
+  tally_ = {};
+  playSeconds_ = 0;
   world().time().timeScale = 1;
   currentRope_.reset();
   ::User& user = GGame::Game::User();
@@ -174,6 +190,8 @@ void GamePlay::Revive() {
 
 void GamePlay::GameSuccess() {
   if (GameState == ::GameState::Result) return;
+  // The rope just dropped and the speed bonus count before the best score is compared.
+  RefreshTally(true);
   Vibrator::VibratorMedium();
   EnterResultState(false, false);
   StartRoutine(SuccessSequence());

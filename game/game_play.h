@@ -8,6 +8,7 @@
 #include "engine/core/prefab.h"
 #include "engine/math/color.h"
 #include "engine/math/vec.h"
+#include "game/board_tally.h"
 #include "game/game_state.h"
 
 namespace engine {
@@ -51,6 +52,10 @@ class GamePlay : public engine::Component {
   void SetScore(int32_t v);  // also shows it on the HUD
   float Progress() const { return m_progress; }
   void SetProgress(float p);  // also shows it on the HUD
+  // The board's ropes home, its score and the seconds it has been played (game time, in
+  // play only); Progress and Score follow it from frame to frame and at the win.
+  const BoardTally& Tally() const { return tally_; }
+  float PlaySeconds() const { return playSeconds_; }
 
   void ResetGame(bool isHall);
   void EnterGameState();
@@ -74,9 +79,11 @@ class GamePlay : public engine::Component {
  protected:
   void Awake() override;
   void Start() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
  private:
+  void RefreshTally(bool won);
   engine::Routine SuccessSequence();
   engine::Routine FailSequence(bool arrive);
   // The ground point under the pointer, false when the ray misses the ground.
@@ -88,4 +95,6 @@ class GamePlay : public engine::Component {
   engine::Ptr<Rope3D> currentRope_;
   engine::Vec2 m_lastMousePos;
   bool duplicate_ = false;
+  BoardTally tally_;
+  float playSeconds_ = 0;
 };

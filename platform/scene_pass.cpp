@@ -237,9 +237,19 @@ void Renderer::DrawBatchedItem(const Item& it, const engine::Camera& camera) {
     const bool local = ps->simulationSpace == engine::ParticleSimulationSpace::Local;
     const Vec3 right = camera.transform()->right();
     const Vec3 up = camera.transform()->up();
+    const float aspect = ps->aspect;
     for (const engine::Particle& p : ps->particles()) {
       const Vec3 centre = local ? world(p.position) : p.position;
-      const Vec3 rx = right * (p.size * 0.5f), uy = up * (p.size * 0.5f);
+      // Turned in the view's plane by its rotation, narrowed as it turns over.
+      const float w = p.size * 0.5f * aspect * (p.flipRate != 0 ? std::abs(std::cos(p.flip)) : 1);
+      const float h = p.size * 0.5f;
+      Vec3 rx = right * w, uy = up * h;
+      if (p.rotation != 0) {
+        const float c = std::cos(p.rotation * engine::kDeg2Rad);
+        const float s = std::sin(p.rotation * engine::kDeg2Rad);
+        rx = (right * c + up * s) * w;
+        uy = (up * c - right * s) * h;
+      }
       const Color c = Mul(p.color, matColor);
       batch_.Quad(MakeVertex(centre - rx - uy, {0, 0}, c), MakeVertex(centre + rx - uy, {1, 0}, c),
                   MakeVertex(centre + rx + uy, {1, 1}, c), MakeVertex(centre - rx + uy, {0, 1}, c));

@@ -219,7 +219,8 @@ HallParts BuildMainScreen(GameObject* canvas) {
   Paint(root, {0.06f, 0.07f, 0.1f, 0.72f}, {}, true);  // a press anywhere plays
   auto* screen = root->AddComponent<MainScreen>();
 
-  Label(root, "Title", {0.5f, 0.67f}, {0, 0}, "WINDLASS", 150, kGold, 1000, true);
+  // Well inside the board's rim, whatever the board behind the veil.
+  Label(root, "Title", {0.5f, 0.67f}, {0, 0}, "WINDLASS", 118, kGold, 820, true);
   Label(root, "Subtitle", {0.5f, 0.67f}, {0, -130}, "wind every rope home", 52, kMuted);
   GameObject* chip = Panel("LevelChip", root, {0.5f, 0.52f}, {0, 0}, {420, 120});
   Paint(chip, kPanel, "panel");
@@ -255,19 +256,22 @@ engine::PrefabRef PausedScreenTemplate() {
     GameObject* root = Stretch("PausedScreen", nullptr);
     Paint(root, {0, 0, 0, 0.6f}, {}, true);
     root->AddComponent<PausedScreen>();
-    GameObject* card = Panel("Card", root, {0.5f, 0.5f}, {0, 60}, {760, 620});
+    // The settings sit on the card's lower part, the gear on the left and its panel sliding
+    // out to the right, inside the card.
+    GameObject* card = Panel("Card", root, {0.5f, 0.5f}, {0, 40}, {760, 900});
     Paint(card, kPanel, "panel");
     Label(card, "Title", {0.5f, 1}, {0, -120}, "PAUSED", 110, kGold, 700, true);
-    GameObject* badge = Panel("PlayBadge", card, {0.5f, 0.5f}, {0, -20}, {200, 200});
+    GameObject* badge = Panel("PlayBadge", card, {0.5f, 0.5f}, {0, 90}, {200, 200});
     Paint(badge, kGo, "circle");
     Paint(Panel("Icon", badge, {0.5f, 0.5f}, {12, 0}, {116, 116}), kText, "play");
-    Label(card, "Hint", {0.5f, 0}, {0, 90}, "Tap anywhere to resume", 50, kMuted, 700);
+    Label(card, "Hint", {0.5f, 0.5f}, {0, -80}, "Tap anywhere to resume", 50, kMuted, 700);
+    Paint(Panel("Divider", card, {0.5f, 0}, {0, 250}, {640, 4}), kPanelLight, {});
 
     auto* menu = root->AddComponent<SettingMenu>();
     engine::Ptr<SettingMenu> self = menu;
     // The popup stops game time, so the panel animates in real time.
     SettingsParts settings =
-        BuildSettings(root, {0.5f, 0.5f}, {-200, -400}, {260, 0}, false, true, [self] {
+        BuildSettings(root, {0.5f, 0.5f}, {-230, -285}, {260, 0}, false, true, [self] {
           if (SettingMenu* m = self) m->OnSettingAnimFinished();
         });
     settings.button->onClick.AddListener([self] {

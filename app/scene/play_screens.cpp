@@ -4,7 +4,9 @@
 #include <memory>
 #include <numbers>
 
+#include "app/scene/confetti.h"
 #include "app/scene/main_scene.h"
+#include "app/scene/result_lines.h"
 #include "app/scene/ui_kit.h"
 #include "engine/core/game_object.h"
 #include "engine/gfx/material.h"
@@ -12,6 +14,7 @@
 #include "engine/math/quat.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/game.h"
 #include "ui/screens/fail_screen.h"
@@ -139,7 +142,7 @@ engine::PrefabRef FailScreenTemplate() {
   return std::make_shared<engine::Prefab>("FailScreen", [] {
     GameObject* root = PopupRoot("FailScreen", 0.7f);
     auto* s = root->AddComponent<FailScreen>();
-    GameObject* card = Panel("Card", root, {0.5f, 0.5f}, {0, 0}, {900, 1200});
+    GameObject* card = Panel("Card", root, {0.5f, 0.5f}, {0, 0}, {900, 1080});
     Card(card, kPanel);
 
     s->NoArriveUI =
@@ -165,7 +168,8 @@ engine::PrefabRef FailScreenTemplate() {
     s->NodeScore = score;
 
     // The ring empties over five seconds around the seconds left.
-    GameObject* countdown = Panel("NodeCountdown", card, {0.5f, 0.5f}, {0, 20}, {300, 300});
+    // Laid out from the card's top: the ring under the progress, the offer under the ring.
+    GameObject* countdown = Panel("NodeCountdown", card, {0.5f, 1}, {0, -540}, {300, 300});
     Icon(countdown, "RingTrack", "UI/ring", {0.5f, 0.5f}, {0, 0}, {300, 300}, kPanelLight);
     engine::Image* ring =
         Icon(countdown, "CountdownProgress", "UI/ring", {0.5f, 0.5f}, {0, 0}, {300, 300}, kAlt);
@@ -178,38 +182,44 @@ engine::PrefabRef FailScreenTemplate() {
         Label(countdown, "CountdownText", {0.5f, 0.5f}, {0, 0}, "5", 130, kText, 300);
     s->NodeCountdown = countdown;
 
-    s->BtnRevive = IconButton(card, "BtnRevive", "UI/Icons/video", "REVIVE", {0.5f, 0}, {0, 330},
+    s->BtnRevive = IconButton(card, "BtnRevive", "UI/Icons/video", "REVIVE", {0.5f, 1}, {0, -800},
                               {600, 170}, kGo, On(s, &FailScreen::ClickVideoRevive));
-    s->BtnRestart = IconButton(card, "BtnRestart", "UI/Icons/reset", "RESTART", {0.5f, 0}, {0, 330},
+    // Shown without the ring only, when the card is short: just under the progress.
+    s->BtnRestart = IconButton(card, "BtnRestart", "UI/Icons/reset", "RESTART", {0.5f, 0}, {0, 150},
                                {600, 170}, kGo, On(s, &FailScreen::ClickRestart));
-    GameObject* noThanks = ButtonAt(card, "BtnNoThanks", {0.5f, 0}, {0, 150}, {420, 100},
+    GameObject* noThanks = ButtonAt(card, "BtnNoThanks", {0.5f, 1}, {0, -1010}, {420, 100},
                                     {1, 1, 1, 0.001f}, On(s, &FailScreen::ClickNoThanks));
     Label(noThanks, "Caption", {0.5f, 0.5f}, {0, 0}, "No thanks", 50, kMuted, 420);
     noThanks->SetActive(false);
     s->BtnNoThanks = noThanks;
-    s->NetworkFail = Label(card, "NetworkFail", {0.5f, 0}, {0, 470},
+    s->NetworkFail = Label(card, "NetworkFail", {0.5f, 1}, {0, -915},
                            "No video right now, try again", 42, kDanger)
                          ->gameObject();
     s->NetworkFail->SetActive(false);
+    auto* layout = root->AddComponent<FailCardLayout>();
+    layout->Countdown = countdown;
+    layout->Card = card->GetComponent<engine::RectTransform>();
     return root;
   });
 }
 
 engine::PrefabRef SuccScreenTemplate() {
   return std::make_shared<engine::Prefab>("SuccScreen", [] {
-    // A light veil: the confetti plays in the world behind the canvas.
-    GameObject* root = PopupRoot("SuccScreen", 0.3f);
+    // A light veil: the confetti plays in the world behind the canvas, and must stay bright.
+    GameObject* root = PopupRoot("SuccScreen", 0.12f);
     auto* s = root->AddComponent<SuccScreen>();
     GameObject* card = Panel("Card", root, {0.5f, 0.45f}, {0, 0}, {900, 980});
     Card(card, kPanel);
     Icon(card, "Trophy", "UI/Icons/trophy", {0.5f, 1}, {0, 10}, {260, 260}, kGold);
     s->LevelText =
         Label(card, "LevelText", {0.5f, 1}, {0, -210}, "Level 1 Passed!", 84, kGold, 860);
-    Label(card, "ScoreCaption", {0.5f, 0.5f}, {0, 150}, "SCORE", 44, kMuted);
-    s->ScoreText = Label(card, "ScoreText", {0.5f, 0.5f}, {0, 50}, "0", 130, kText);
+    Label(card, "ScoreCaption", {0.5f, 0.5f}, {0, 160}, "SCORE", 44, kMuted);
+    s->ScoreText = Label(card, "ScoreText", {0.5f, 0.5f}, {0, 60}, "0", 130, kText);
+    auto* breakdown = root->AddComponent<ScoreBreakdown>();
+    breakdown->Text = Label(card, "ScoreBreakdown", {0.5f, 0.5f}, {0, -40}, "", 40, kMuted, 860);
     s->BestScoreText =
-        Label(card, "BestScoreText", {0.5f, 0.5f}, {0, -70}, "Best Recod: 0", 48, kMuted);
-    GameObject* badge = Panel("NewRecord", card, {0.5f, 0.5f}, {0, -70}, {440, 80});
+        Label(card, "BestScoreText", {0.5f, 0.5f}, {0, -120}, "Best Record: 0", 48, kGold);
+    GameObject* badge = Panel("NewRecord", card, {0.5f, 0.5f}, {0, -120}, {440, 80});
     Card(badge, kGold, false);
     Label(badge, "Text", {0.5f, 0.5f}, {0, 0}, "NEW RECORD!", 48, kPanel, 440);
     badge->SetActive(false);
@@ -228,33 +238,85 @@ engine::PrefabRef ReviveScreenTemplate() {
   });
 }
 
+namespace {
+
+// One burst of confetti: paper pieces that spin and turn over as they fall, slowed by the air.
+engine::ParticleSystem* Confetti(GameObject* o, engine::ParticleShape shape, float speed, int count,
+                                 float size, float aspect, const char* picture) {
+  auto* ps = o->AddComponent<engine::ParticleSystem>();
+  ps->playOnAwake = false;  // ConfettiShades plays it once it has its colour
+  ps->looping = false;
+  ps->duration = 1;
+  ps->startLifetime = 2.8f;
+  ps->startSpeed = speed;
+  ps->speedVariation = 0.55f;
+  ps->startSize = size;
+  ps->sizeVariation = 0.35f;
+  ps->aspect = aspect;
+  ps->maxSpin = 420;
+  ps->maxFlip = 1.6f;
+  ps->drag = 1.1f;
+  ps->gravityModifier = 0.35f;
+  ps->fadeOut = 0.3f;
+  ps->simulationSpace = engine::ParticleSimulationSpace::World;
+  ps->rateOverTime = 0;
+  ps->bursts = {{0, count}};
+  ps->shape = shape;
+  ps->angle = 22;
+  ps->radius = 0.25f;
+  ps->maxParticles = 400;
+  auto* pr = o->AddComponent<engine::ParticleSystemRenderer>();
+  auto mat = std::make_shared<engine::Material>();
+  mat->name = "Confetti";
+  mat->transparent = true;
+  if (picture) mat->texture = picture;
+  pr->SetSharedMaterial(mat);
+  return ps;
+}
+
+}  // namespace
+
 engine::PrefabRef ResultFxTemplate() {
   return std::make_shared<engine::Prefab>("ResultFx", [] {
-    // A fountain of confetti from below the popup's top edge, falling back under gravity.
+    // A burst from behind the trophy in the skin's colour, two poppers from the lower corners
+    // in its lighter and deeper shades, and gold and white glitter: all of it falls back,
+    // spinning and turning over, and fades.
     GameObject* root = GameObject::Create("ResultFx");
-    root->transform()->SetPosition({0, 1.5f, 1});
-    root->transform()->SetRotation(engine::Quat::Euler({-90, 0, 0}));  // emit up the screen
-    auto* ps = root->AddComponent<engine::ParticleSystem>();
-    ps->looping = false;
-    ps->duration = 1.5f;
-    ps->startLifetime = 2.4f;
-    ps->startSpeed = 5.5f;
-    ps->startSize = 0.16f;
-    ps->gravityModifier = 0.8f;
-    ps->simulationSpace = engine::ParticleSimulationSpace::World;
-    ps->rateOverTime = 0;
-    ps->bursts = {{0, 90}, {0.25f, 60}};
-    ps->shape = engine::ParticleShape::Cone;
-    ps->angle = 55;
-    ps->radius = 0.4f;
-    ps->maxParticles = 300;
-    auto* pr = root->AddComponent<engine::ParticleSystemRenderer>();
-    auto mat = std::make_shared<engine::Material>();
-    mat->name = "Confetti";
-    mat->transparent = true;
-    pr->SetSharedMaterial(mat);
-    // The skin in use at the moment of the win colours the burst.
-    GGame::Game::SkinManager().CurrentSkin().Apply(nullptr, nullptr, nullptr, ps);
+    root->transform()->SetPosition({0, 3.4f, 1});
+    engine::ParticleSystem* burst =
+        Confetti(root, engine::ParticleShape::Sphere, 8, 70, 0.3f, 0.6f, nullptr);
+    auto* shades = root->AddComponent<ConfettiShades>();
+    shades->Source = burst;
+    // The poppers take the skin's hue's neighbours either side, one lighter, one deeper.
+    struct Popper {
+      const char* name;
+      engine::Vec3 at, aim;
+      float hueShift, towardWhite, darker;
+    };
+    for (const Popper& p :
+         {Popper{"PopperLeft", {-3.1f, -8.3f, 0}, {0.42f, 1, 0}, 28, 0.2f, 0},
+          Popper{"PopperRight", {3.1f, -8.3f, 0}, {-0.42f, 1, 0}, -28, 0, 0.1f}}) {
+      GameObject* o = GameObject::Create(p.name, root->transform());
+      o->transform()->SetLocalPosition(p.at);
+      o->transform()->SetRotation(engine::Quat::FromTo({0, 0, 1}, p.aim));
+      engine::ParticleSystem* ps =
+          Confetti(o, engine::ParticleShape::Cone, 16, 60, 0.28f, 0.55f, nullptr);
+      shades->Shades.push_back({ps, p.hueShift, p.towardWhite, p.darker, {0, 0, 0, 0}});
+    }
+    GameObject* glitter = GameObject::Create("Glitter", root->transform());
+    engine::ParticleSystem* g =
+        Confetti(glitter, engine::ParticleShape::Sphere, 5, 45, 0.13f, 1, "UI/circle");
+    g->maxFlip = 0;
+    g->startLifetime = 2;
+    shades->Shades.push_back({g, 0, 0, 0, {1, 0.86f, 0.35f, 1}});
+    GameObject* sparkle = GameObject::Create("Sparkle", root->transform());
+    engine::ParticleSystem* w =
+        Confetti(sparkle, engine::ParticleShape::Sphere, 6, 30, 0.1f, 1, "UI/circle");
+    w->maxFlip = 0;
+    w->startLifetime = 1.6f;
+    shades->Shades.push_back({w, 0, 0, 0, {1, 1, 1, 1}});
+    // The skin in use at the moment of the win colours the burst, and through it the shades.
+    GGame::Game::SkinManager().CurrentSkin().Apply(nullptr, nullptr, nullptr, burst);
     return root;
   });
 }

@@ -56,9 +56,17 @@ void ParticleSystem::Simulate(float dt) {
   particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
                                   [](const Particle& p) { return p.remainingLifetime <= 0; }),
                    particles_.end());
+  const float keep = drag > 0 ? std::exp(-drag * dt) : 1.0f;
   for (Particle& p : particles_) {
     p.velocity += gravity * dt;
+    p.velocity = p.velocity * keep;
     p.position += p.velocity * dt;
+    p.rotation += p.spin * dt;
+    p.flip += p.flipRate * dt;
+    if (fadeOut > 0 && p.startLifetime > 0) {
+      const float left = p.remainingLifetime / (p.startLifetime * fadeOut);
+      p.color.a = p.startAlpha * Clamp01(left);
+    }
   }
   if (emitting_) {
     const double cycle = std::max<double>(duration, kMinDuration);
@@ -130,10 +138,22 @@ void ParticleSystem::Spawn() {
   }
   Particle p;
   p.position = pos;
-  p.velocity = dir * startSpeed;
+  // Draws are taken only for the variety asked for, so a plain system's particles stay the same.
+  const float speed =
+      speedVariation > 0 ? startSpeed * (1 - Clamp01(speedVariation) * NextFloat()) : startSpeed;
+  p.velocity = dir * speed;
   p.color = startColor;
-  p.size = startSize;
+  p.startAlpha = startColor.a;
+  p.size = sizeVariation > 0 ? startSize * (1 - Clamp01(sizeVariation) * NextFloat()) : startSize;
   p.remainingLifetime = p.startLifetime = startLifetime;
+  if (maxSpin > 0) {
+    p.rotation = NextFloat() * 360;
+    p.spin = (NextFloat() * 2 - 1) * maxSpin;
+  }
+  if (maxFlip > 0) {
+    p.flip = NextFloat() * 2 * kPi;
+    p.flipRate = (0.3f + 0.7f * NextFloat()) * maxFlip * 2 * kPi;
+  }
   particles_.push_back(p);
 }
 

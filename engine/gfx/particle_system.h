@@ -26,6 +26,11 @@ struct Particle {
   float size = 1;
   float remainingLifetime = 0;  // seconds
   float startLifetime = 0;
+  float rotation = 0;    // degrees, in the view's plane
+  float spin = 0;        // degrees per second
+  float flip = 0;        // phase of the turn-over, radians: the drawn width is |cos(flip)|
+  float flipRate = 0;    // radians per second
+  float startAlpha = 1;  // the colour's alpha before fading out
 };
 
 // A CPU-simulated emitter. The gfx particle service advances every live system in the
@@ -41,6 +46,14 @@ class ParticleSystem : public Component {
   float startSize = 1;
   Color startColor = Color::White();
   float gravityModifier = 0;  // times (0, -9.81, 0)
+  // Variety: each particle's speed and size drawn down to (1 - variation) of the start value.
+  float speedVariation = 0;
+  float sizeVariation = 0;
+  float aspect = 1;   // width over height of each particle's quad
+  float maxSpin = 0;  // degrees per second, either way; a spinning particle starts turned
+  float maxFlip = 0;  // turn-overs per second, like a piece of paper falling
+  float drag = 0;     // share of the velocity lost per second (air for confetti)
+  float fadeOut = 0;  // the last share of each life over which it fades to nothing
   ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
   bool useUnscaledTime = false;
   int maxParticles = 1000;

@@ -45,7 +45,10 @@ TEST_F(ScreenFlows, WinThenNextShowsOneInterstitialPerPacedLevelAndReportsIt) {
   const json& won = d["won3"];
   EXPECT_EQ(won["screens"], json::array({"SuccScreen"}));
   EXPECT_EQ(won["texts"]["LevelText"], "Level 3 Passed!");
-  EXPECT_EQ(won["texts"]["BestScoreText"], "Best Recod: 0");
+  // Won by the script's step, with no rope home: nothing scored.
+  EXPECT_EQ(won["texts"]["ScoreText"], "0");
+  EXPECT_EQ(won["texts"]["ScoreBreakdown"], "0 ropes home");
+  EXPECT_EQ(won["texts"]["BestScoreText"], "Best Record: 0");
   EXPECT_EQ(won["levelNum"], 4);
   EXPECT_TRUE(Has(won["buttons"], "NextButton"));
 

@@ -34,7 +34,7 @@ void SuccScreen::RefreshScore() {
   } else {
     if (best) {
       best->gameObject()->SetActive(true);
-      best->text = "Best Recod: " + std::to_string(GGame::Game::User().BestScore.Value());
+      best->text = "Best Record: " + std::to_string(GGame::Game::User().BestScore.Value());
     }
     if (engine::GameObject* badge = NewRecord) badge->SetActive(false);
   }

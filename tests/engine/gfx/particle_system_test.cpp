@@ -172,3 +172,43 @@ TEST(ParticleSystem, DestroyedSystemLeavesTheService) {
 }
 
 }  // namespace
+
+// Confetti's extras: the air slows a piece, its last share of life fades it out, and its
+// speed, size and spin vary within what was asked.
+TEST(ParticleSystem, DragFadeAndVarietyStayWithinWhatWasAsked) {
+  World w;
+  auto* ps = MakeSystem(w, [](ParticleSystem& p) {
+    p.looping = false;
+    p.rateOverTime = 0;
+    p.bursts = {{0, 40}};
+    p.startLifetime = 2;
+    p.startSpeed = 4;
+    p.speedVariation = 0.5f;
+    p.startSize = 1;
+    p.sizeVariation = 0.25f;
+    p.maxSpin = 300;
+    p.drag = 1;
+    p.fadeOut = 0.5f;
+    p.startColor = {1, 1, 1, 0.8f};
+  });
+  Frames(w, 1);
+  ASSERT_EQ(ps->particleCount(), 40);
+  std::vector<float> speeds;
+  for (const Particle& p : ps->particles()) {
+    speeds.push_back(p.velocity.Length());
+    EXPECT_GE(p.velocity.Length(), 2 - 1e-3f);
+    EXPECT_LE(p.velocity.Length(), 4 * 1.001f);
+    EXPECT_GE(p.size, 0.75f);
+    EXPECT_LE(p.size, 1.0f);
+    EXPECT_LE(std::abs(p.spin), 300.0f);
+  }
+  // Half a second on: e^-0.5 of each speed is left, and the alpha is still whole.
+  Frames(w, 30);
+  for (size_t i = 0; i < speeds.size(); ++i) {
+    EXPECT_NEAR(ps->particles()[i].velocity.Length(), speeds[i] * std::exp(-0.5f), 0.02f);
+    EXPECT_FLOAT_EQ(ps->particles()[i].color.a, 0.8f);
+  }
+  // At three quarters of its life a piece is half way through fading out.
+  Frames(w, 59);
+  for (const Particle& p : ps->particles()) EXPECT_NEAR(p.color.a, 0.4f, 0.02f);
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <set>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -67,9 +70,9 @@ struct ScoreCase {
 
 TEST_F(ScreensTest, SuccessAndResultScoreTexts) {
   const ScoreCase rows[] = {
-      {3, 10, false, "Best Recod: 10"},
+      {3, 10, false, "Best Record: 10"},
       {12, 12, true, ""},
-      {0, 0, false, "Best Recod: 0"},
+      {0, 0, false, "Best Record: 0"},
   };
   for (const ScoreCase& row : rows) {
     Start(4);
@@ -118,6 +121,34 @@ TEST_F(ScreensTest, ResultEffectTakesTheSkinColourAndGoesWithTheScreen) {
   EXPECT_EQ(ps->startColor, *colour);
   Step(3);
   EXPECT_GT(ps->particleCount(), 0);
+
+  // A lively burst in the skin's colours: pieces in several shades round the skin's hue (and
+  // gold and white glitter), spinning as they fly.
+  auto hueOf = [](engine::Color c) {
+    const float mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b}), d = mx - mn;
+    if (d < 0.05f) return -1.0f;  // white or grey: no hue
+    const float h = mx == c.r   ? std::fmod((c.g - c.b) / d + 6, 6.0f)
+                    : mx == c.g ? (c.b - c.r) / d + 2
+                                : (c.r - c.g) / d + 4;
+    return h * 60;
+  };
+  const float skinHue = hueOf(*colour);
+  std::set<std::string> shades;
+  int spinning = 0, pieces = 0;
+  for (engine::ParticleSystem* sys : fx->GetComponentsInChildren<engine::ParticleSystem>(false))
+    for (const engine::Particle& p : sys->particles()) {
+      ++pieces;
+      spinning += p.spin != 0 || p.flipRate != 0;
+      shades.insert(p.color.WithAlpha(1).ToHtml());
+      const float h = hueOf(p.color);
+      const bool gold = std::abs(h - 45) < 10;  // the glitter
+      if (h >= 0 && !gold) {
+        const float gap = std::min(std::abs(h - skinHue), 360 - std::abs(h - skinHue));
+        EXPECT_LT(gap, 35) << p.color;
+      }
+    }
+  EXPECT_GE(shades.size(), 4u);
+  EXPECT_GT(spinning, pieces / 2);
 
   engine::Ptr<engine::GameObject> kept = fx;
   s.ClickNextLevel();  // no interstitial: the setting is on but level 2 is too early
