@@ -1,7 +1,9 @@
 #include "framework/value_types.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -14,8 +16,20 @@ float ReadFloat(std::string_view s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   float v = 0;
+#if defined(__cpp_lib_to_chars)
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return 0;
+#else
+  // Emscripten's libc++ reads no floating-point numbers with from_chars: strtof, held to the
+  // same plain decimal form (no hexadecimal, nothing before the number).
+  if (s.empty() || s.find_first_of("xX") != std::string_view::npos ||
+      !(std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '-' || s[0] == '.'))
+    return 0;
+  const std::string text(s);
+  char* end = nullptr;
+  v = std::strtof(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(v)) return 0;
+#endif
   return v;
 }
 

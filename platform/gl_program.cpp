@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 
-constexpr const char* kDesktopPrelude = "#version 330 core\n";
+[[maybe_unused]] constexpr const char* kDesktopPrelude = "#version 330 core\n";
 // ES fragment shaders have no default float precision; highp keeps the lighting's small
 // thresholds (1e-12) representable.
 constexpr const char* kEsPrelude =

@@ -65,8 +65,10 @@ World::~World() {
   for (auto& e : routines_)
     if (e->handle) e->handle.destroy();
   routines_.clear();
-  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
-    services_.erase(typeid(**it));
+  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
+    const Service& s = **it;
+    services_.erase(typeid(s));
+  }
   services_.clear();
   g_current = previous_;
 }
