@@ -19,6 +19,9 @@
 #include "platform/png_writer.h"
 #include "platform/renderer.h"
 #include "platform/sound_device.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser_window.h"
+#endif
 
 namespace platform {
 
@@ -36,6 +39,9 @@ double NowMs() {
 }
 
 bool DisplayExpected() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#endif
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (w && *w);
@@ -74,9 +80,20 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndOptions& options, std::st
                       gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // frames are drawn into our own buffers
+#ifdef __EMSCRIPTEN__
+  // WebGL resolves a multisampled buffer only into one of the same format (RGBA8); the
+  // frames keep their alpha at 1, so the page never shows through.
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+#endif
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
 
   int w = std::max(options.width, 1), h = std::max(options.height, 1);
+#ifdef __EMSCRIPTEN__
+  // The page sizes the canvas (the whole viewport) and the window takes that size; being
+  // resizable, SDL follows the page's later resizes, at the device's pixel ratio.
+  BrowserCanvasSize(&w, &h);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+#else
   if (!options.offscreen) {
     // A window taller than the screen would hide the board's bottom: shrink it, 9:16 kept.
     SDL_Rect usable;
@@ -88,6 +105,7 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndOptions& options, std::st
   }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
+#endif
   fe->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                  SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!fe->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
@@ -107,7 +125,9 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndOptions& options, std::st
   fe->UpdateView();
   if (!fe->target_->Resize(fe->fbWidth_, fe->fbHeight_))
     return fail("cannot allocate the frame buffers");
+#ifndef __EMSCRIPTEN__
   if (options.sound && !options.offscreen) fe->sound_ = std::make_unique<SoundDevice>();
+#endif
   return fe;
 }
 
@@ -196,8 +216,18 @@ void FrontEnd::Pointer(PointerEvent::Kind kind, engine::Vec2 windowPoint, int po
   }
 }
 
+// A browser lets a page make sound only once the player has touched it, so there the audio
+// device opens at the first press or key.
+void FrontEnd::WakeSound() {
+#ifdef __EMSCRIPTEN__
+  if (!sound_ && options_.sound && !options_.offscreen) sound_ = std::make_unique<SoundDevice>();
+#endif
+}
+
 void FrontEnd::HandleEvent(const SDL_Event& e) {
   using K = PointerEvent::Kind;
+  if (e.type == SDL_FINGERDOWN || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_KEYDOWN)
+    WakeSound();
   switch (e.type) {
     case SDL_QUIT:
       quit_ = true;
@@ -263,18 +293,14 @@ void FrontEnd::HandleEvent(const SDL_Event& e) {
       const engine::Vec2 wp{e.tfinger.x * ww, e.tfinger.y * wh};
       const int64_t id = e.tfinger.fingerId;
       if (e.type == SDL_FINGERDOWN) {
+        // One finger plays; a second one (a palm, a pinch) is nobody's until the first lifts.
+        if (!fingers_.empty()) break;
         if (!WindowToView(wp, {static_cast<float>(ww), static_cast<float>(wh)},
                           {static_cast<float>(fbWidth_), static_cast<float>(fbHeight_)}, view_,
                           false))
           break;
-        int pid = 1;  // the mouse is pointer 0
-        for (bool used = true; used; ++pid) {
-          used = false;
-          for (auto& [_, p] : fingers_) used |= p == pid;
-          if (!used) break;
-        }
-        fingers_[id] = pid;
-        Pointer(K::Down, wp, pid);
+        fingers_[id] = 1;  // the mouse is pointer 0
+        Pointer(K::Down, wp, 1);
         break;
       }
       auto it = fingers_.find(id);

@@ -91,22 +91,38 @@ class FrontEnd {
   long framesSkipped() const { return framesSkipped_; }
   // The host's action when the window loses the focus or is minimised (the pause popup).
   std::function<void()> onBackground;
+#ifdef __EMSCRIPTEN__
+  // Hands the frame loop to the browser, one frame per animation frame, and returns at once
+  // (a page cannot block); `afterFrame` runs after each. The front end lives on with the page.
+  void RunInBrowser(std::function<void()> afterFrame);
+#endif
 
   // The view as the last frame drew it, as a PNG; logs the path.
   bool SaveScreenshot(const std::string& path);
   std::vector<uint8_t> ReadView(int* width, int* height);
 
   // With GPU finishing inside the measured draw time (a little slower, honest figures).
-  void SetMeasureGpu(bool on) { measureGpu_ = on; }
-  const FrameTiming& lastTiming() const { return timing_; }
-  PixelRect view() const { return view_; }
-  Renderer& renderer() { return *renderer_; }
+  void SetMeasureGpu(bool on) {
+    measureGpu_ = on;
+  }
+  const FrameTiming& lastTiming() const {
+    return timing_;
+  }
+  PixelRect view() const {
+    return view_;
+  }
+  Renderer& renderer() {
+    return *renderer_;
+  }
   // Milliseconds from process start to the first drawn frame; negative before it.
-  double firstFrameMs() const { return firstFrameMs_; }
+  double firstFrameMs() const {
+    return firstFrameMs_;
+  }
 
  private:
   FrontEnd() = default;
   void HandleEvent(const SDL_Event& e);
+  void WakeSound();
   void UpdateView();
   void Pointer(PointerEvent::Kind kind, engine::Vec2 windowPoint, int pointerId);
   void DrawHook();

@@ -1,58 +1,22 @@
 #include "app/shot/shot.h"
+#include "app/shot/rope_mover.h"
 #include "app/shot/scene_look.h"
 
-#include <cmath>
 #include <memory>
 #include <sstream>
 #include <vector>
 
 #include "app/scene/main_scene.h"
 #include "app/sim/sim_runner.h"
-#include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "game/game_play.h"
 #include "platform/front_end.h"
 #include "platform/png_writer.h"
 #include "platform/renderer.h"
-#include "rope/rope3d.h"
-#include "rope/stage.h"
 
 namespace shot {
 
 namespace {
-
-// Every rope's drag target on a small circle around where its knob stood, a different phase
-// per rope, so all of them move at once.
-class RopeMover {
- public:
-  void Begin() {
-    ropes_.clear();
-    const GamePlay* play = GamePlay::Instance;
-    if (!play || !play->Stage) return;
-    for (const auto& h : play->Stage->Holes) {
-      const RopeHole* hole = h;
-      Rope3D* rope = hole ? static_cast<Rope3D*>(hole->Rope) : nullptr;
-      if (!rope || !rope->MovePoint) continue;
-      ropes_.push_back({rope, rope->transform()->position()});
-    }
-  }
-  void Step(int frame) {
-    for (size_t i = 0; i < ropes_.size(); ++i) {
-      Rope3D* rope = ropes_[i].rope;
-      const float a = static_cast<float>(frame) * 0.12f + static_cast<float>(i) * 1.3f;
-      const engine::Vec3 c = ropes_[i].centre;
-      rope->MovePoint->SetPosition({c.x + kRadius * std::cos(a), c.y + kRadius * std::sin(a), c.z});
-    }
-  }
-
- private:
-  static constexpr float kRadius = 0.35f;
-  struct Moving {
-    Rope3D* rope;
-    engine::Vec3 centre;
-  };
-  std::vector<Moving> ropes_;
-};
 
 struct Outcome {
   std::vector<uint8_t> rgba;

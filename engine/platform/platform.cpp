@@ -14,6 +14,9 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/platform/private_files.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/browser_vibrate.h"
+#endif
 
 extern char** environ;
 
@@ -84,6 +87,9 @@ void Platform::Vibrate() {
   World& w = World::Current();
   ++w.Get<PlatformService>().vibrations;
   if (w.device().os == OperatingSystem::Desktop) Log::Info("Vibrate");
+#ifdef __EMSCRIPTEN__
+  BrowserVibrate({0, 400});  // about a phone's default buzz
+#endif
 }
 
 int Platform::vibrateCount() {

@@ -11,7 +11,7 @@ namespace engine {
 class Platform {
  public:
   // The platform's default vibration. On the desktop there is no motor: the call is
-  // counted and logged.
+  // counted and logged. In a browser it goes to the page's vibration API.
   static void Vibrate();
   static int vibrateCount();
 

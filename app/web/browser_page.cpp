@@ -1,0 +1,79 @@
+#include "app/web/browser_page.h"
+
+#include <emscripten.h>
+
+#include <string_view>
+
+#include "engine/log/log.h"
+
+namespace {
+
+// clang-format off
+// JavaScript bodies: no quotes or backslashes outside strings (the C preprocessor reads them).
+EM_JS(void, windlass_console, (int level, const char* text, int size), {
+  const line = UTF8ToString(text, size);
+  if (level === 2) console.error(line);
+  else if (level === 1) console.warn(line);
+  else console.log(line);
+});
+
+EM_JS(int, windlass_device_os, (), {
+  const ua = navigator.userAgent || "";
+  if (/Android/.test(ua)) return 1;
+  if (/iPhone|iPad|iPod/.test(ua)) return 2;
+  return 0;
+});
+
+EM_JS(void, windlass_publish_frame, (double frames, const char* level), {
+  const w = window.windlass || (window.windlass = {});
+  if (!w.frames && frames > 0) w.firstFrameMs = performance.now();
+  w.frames = frames;
+  w.levelShown = UTF8ToString(level);
+});
+EM_JS(void, windlass_publish_bench, (int frames, int width, int height, double median,
+                                   double mean, double update, double draw), {
+  const w = window.windlass || (window.windlass = {});
+  w.bench = {frames: frames, width: width, height: height, medianMs: median, meanMs: mean,
+             medianUpdateMs: update, medianDrawMs: draw};
+});
+// clang-format on
+
+}  // namespace
+
+namespace app::web {
+
+void LogToConsole() {
+  engine::Log::AddSink([](engine::LogLevel level, std::string_view text) {
+    const std::string line =
+        std::string("[") + engine::LogLevelName(level) + "] " + std::string(text);
+    windlass_console(static_cast<int>(level), line.data(), static_cast<int>(line.size()));
+  });
+}
+
+void DescribeDevice(engine::Device& device) {
+  switch (windlass_device_os()) {
+    case 1:
+      device.os = engine::OperatingSystem::Android;
+      device.model = "Android browser";
+      break;
+    case 2:
+      device.os = engine::OperatingSystem::IOS;
+      device.model = "iOS browser";
+      break;
+    default:
+      device.os = engine::OperatingSystem::Desktop;
+      device.model = "Browser";
+      break;
+  }
+}
+
+void PublishFrame(long frames, const std::string& levelShown) {
+  windlass_publish_frame(static_cast<double>(frames), levelShown.c_str());
+}
+
+void PublishBench(const BenchFigures& f) {
+  windlass_publish_bench(f.frames, f.width, f.height, f.medianMs, f.meanMs, f.medianUpdateMs,
+                         f.medianDrawMs);
+}
+
+}  // namespace app::web
