@@ -23,7 +23,8 @@ try {
   console.log(
     `browser, board ${level}, canvas ${canvas[0]}x${canvas[1]} (view ${b.width}x${b.height}), ` +
       `${b.frames} frames: median frame ${b.medianMs.toFixed(2)} ms (update ${b.medianUpdateMs.toFixed(2)} ms, ` +
-      `draw ${b.medianDrawMs.toFixed(2)} ms), mean ${b.meanMs.toFixed(2)} ms; budget at 60 fps 16.67 ms`,
+      `draw ${b.medianDrawMs.toFixed(2)} ms), mean ${b.meanMs.toFixed(2)} ms; ` +
+      `frames began every ${b.medianIntervalMs.toFixed(2)} ms (median); budget at 60 fps 16.67 ms`,
   );
 } catch (e) {
   console.error(`web_frame: ${e}`);

@@ -379,7 +379,13 @@ void FrontEnd::Frame(float dt) {
     else if (measureGpu_)
       target_->Resolve(false);
     if (measureGpu_) {
+#ifdef __EMSCRIPTEN__
+      // A browser's finish() does not wait for the GPU; reading a pixel back does.
+      unsigned char pixel[4];
+      glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+#else
       glFinish();
+#endif
       timing_.drawMs += NowMs() - r0;
     }
     if (!options_.offscreen) SDL_GL_SwapWindow(window_);

@@ -2,7 +2,9 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -17,6 +19,12 @@ namespace {
 
 constexpr const char* kFallbackDir = "/usr/share/fonts/truetype/dejavu/";
 
+#ifdef __EMSCRIPTEN__
+// The page packs Debian's DejaVu Sans at its usual place: the only faces it has.
+std::string MatchFont(const std::string&, bool bold) {
+  return std::string(kFallbackDir) + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+}
+#else
 // The file of the scalable face fontconfig picks for the family and weight; empty when it
 // has none.
 std::string MatchFont(const std::string& family, bool bold) {
@@ -38,6 +46,7 @@ std::string MatchFont(const std::string& family, bool bold) {
   FcPatternDestroy(want);
   return file;
 }
+#endif
 
 }  // namespace
 

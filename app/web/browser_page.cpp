@@ -10,11 +10,12 @@ namespace {
 
 // clang-format off
 // JavaScript bodies: no quotes or backslashes outside strings (the C preprocessor reads them).
-EM_JS(void, windlass_console, (int level, const char* text, int size), {
+EM_JS(void, windlass_console, (int kind, const char* text, int size), {
   const line = UTF8ToString(text, size);
-  if (level === 2) console.error(line);
-  else if (level === 1) console.warn(line);
-  else console.log(line);
+  if (kind === 3) console.error(line);
+  else if (kind === 2) console.warn(line);
+  else if (kind === 1) console.log(line);
+  else console.debug(line);
 });
 
 EM_JS(int, windlass_device_os, (), {
@@ -31,10 +32,10 @@ EM_JS(void, windlass_publish_frame, (double frames, const char* level), {
   w.levelShown = UTF8ToString(level);
 });
 EM_JS(void, windlass_publish_bench, (int frames, int width, int height, double median,
-                                   double mean, double update, double draw), {
+                                   double mean, double update, double draw, double interval), {
   const w = window.windlass || (window.windlass = {});
   w.bench = {frames: frames, width: width, height: height, medianMs: median, meanMs: mean,
-             medianUpdateMs: update, medianDrawMs: draw};
+             medianUpdateMs: update, medianDrawMs: draw, medianIntervalMs: interval};
 });
 // clang-format on
 
@@ -46,7 +47,11 @@ void LogToConsole() {
   engine::Log::AddSink([](engine::LogLevel level, std::string_view text) {
     const std::string line =
         std::string("[") + engine::LogLevelName(level) + "] " + std::string(text);
-    windlass_console(static_cast<int>(level), line.data(), static_cast<int>(line.size()));
+    const int kind = level == engine::LogLevel::Error     ? 3
+                     : level == engine::LogLevel::Warning ? 2
+                     : level == engine::LogLevel::Info    ? 1
+                                                          : 0;
+    windlass_console(kind, line.data(), static_cast<int>(line.size()));
   });
 }
 
@@ -73,7 +78,7 @@ void PublishFrame(long frames, const std::string& levelShown) {
 
 void PublishBench(const BenchFigures& f) {
   windlass_publish_bench(f.frames, f.width, f.height, f.medianMs, f.meanMs, f.medianUpdateMs,
-                         f.medianDrawMs);
+                         f.medianDrawMs, f.medianIntervalMs);
 }
 
 }  // namespace app::web

@@ -22,6 +22,7 @@ struct BenchFigures {
   int frames = 0;
   int width = 0, height = 0;  // the canvas, in device pixels
   double medianMs = 0, meanMs = 0, medianUpdateMs = 0, medianDrawMs = 0;
+  double medianIntervalMs = 0;  // from one frame's end to the next's: what the page runs at
 };
 void PublishBench(const BenchFigures& figures);
 

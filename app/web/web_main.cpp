@@ -1,6 +1,8 @@
 // The game in a browser page: what `windlass` (cmd_play.cpp) does in a window, with the
 // browser's frame loop, the page's local storage for the preferences and the analytics
 // events, and the page's vibration API for the haptics.
+#include <emscripten.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +41,8 @@ struct Bench {
   shot::RopeMover mover;
   int frame = 0;
   std::vector<double> update, draw;
+  std::vector<double> between;  // ms from one frame's end to the next's: the page's frame rate
+  double lastEndMs = 0;
 };
 
 // Everything lives as long as the page: main returns while the browser goes on calling the
@@ -62,11 +66,14 @@ void BenchAfterFrame(WebGame& game) {
     b.mover.Begin();
     game.frontEnd->SetMeasureGpu(true);
   }
+  const double now = emscripten_get_now();
   if (b.frame > Bench::kSettleFrames + 1) {  // the first moving frame uploads everything anew
     const platform::FrameTiming& t = game.frontEnd->lastTiming();
     b.update.push_back(t.updateMs);
     b.draw.push_back(t.drawMs);
+    b.between.push_back(now - b.lastEndMs);
   }
+  b.lastEndMs = now;
   if (b.frame >= Bench::kSettleFrames) b.mover.Step(b.frame - Bench::kSettleFrames);
   if (static_cast<int>(b.update.size()) == Bench::kTimedFrames) {
     std::vector<double> total(b.update.size());
@@ -79,6 +86,7 @@ void BenchAfterFrame(WebGame& game) {
     f.meanMs = std::accumulate(total.begin(), total.end(), 0.0) / static_cast<double>(total.size());
     f.medianUpdateMs = Median(b.update);
     f.medianDrawMs = Median(b.draw);
+    f.medianIntervalMs = Median(b.between);
     app::web::PublishBench(f);
     engine::Log::Info("Bench: level " + std::to_string(b.level) + ", " + std::to_string(f.frames) +
                       " frames, median " + std::to_string(f.medianMs) + " ms");
@@ -135,11 +143,15 @@ int main(int argc, char** argv) {
     sdk::EventKeeper::Get().Keep(std::move(items), app::web::kAnalyticsItem);
   app::ApplySceneLook(world, game->frontEnd->renderer());
 
-  game->frontEnd->OnKey(engine::Key::Escape, [] {
+  // As on the desktop: Esc, or the page going to the background (another tab or app),
+  // opens the pause popup.
+  const auto pause = [] {
     const GamePlay* g = GamePlay::Instance;
     if (g && g->GameState == GameState::Gaming && UIManager::Instance)
       UIManager::Instance->ShowPausedScreen();
-  });
+  };
+  game->frontEnd->OnKey(engine::Key::Escape, pause);
+  if (game->bench.level == 0) game->frontEnd->onBackground = pause;
   game->frontEnd->RunInBrowser([game] {
     if (game->bench.level > 0) BenchAfterFrame(*game);
     app::web::PublishFrame(game->world->time().frameCount, LevelShown());

@@ -91,29 +91,35 @@ std::string Encode(const PrefStore::Value& v) {
   return "s:" + Escape(std::get<std::string>(v));
 }
 
-std::optional<PrefStore::Value> Decode(std::string_view text) {
-  if (text.size() < 2 || text[1] != ':') return std::nullopt;
+// False when `text` is not a value of ours. (An out parameter: gcc 12 takes an optional
+// variant holding a string for uninitialised under the sanitizers.)
+bool Decode(std::string_view text, PrefStore::Value* out) {
+  if (text.size() < 2 || text[1] != ':') return false;
   const std::string_view body = text.substr(2);
   switch (text[0]) {
     case 'i': {
       int v = 0;
       auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), v);
-      if (ec != std::errc() || end != body.data() + body.size() || body.empty())
-        return std::nullopt;
-      return PrefStore::Value(v);
+      if (ec != std::errc() || end != body.data() + body.size() || body.empty()) return false;
+      *out = v;
+      return true;
     }
     case 'f': {
       const std::string s(body);
       char* end = nullptr;
       const float v = std::strtof(s.c_str(), &end);
-      if (s.empty() || end != s.c_str() + s.size()) return std::nullopt;
-      return PrefStore::Value(v);
+      if (s.empty() || end != s.c_str() + s.size()) return false;
+      *out = v;
+      return true;
     }
     case 's':
-      if (auto s = Unescape(body)) return PrefStore::Value(std::move(*s));
-      return std::nullopt;
+      if (std::optional<std::string> s = Unescape(body)) {
+        *out = std::move(*s);
+        return true;
+      }
+      return false;
   }
-  return std::nullopt;
+  return false;
 }
 
 class ItemPrefStore final : public PrefStore {
@@ -180,9 +186,9 @@ class ItemPrefStore final : public PrefStore {
     for (auto& [name, text] : items_->Items(prefix_)) {
       const std::string_view escapedKey = std::string_view(name).substr(prefix_.size());
       std::optional<std::string> key = Unescape(escapedKey);
-      std::optional<Value> value = key ? Decode(text) : std::nullopt;
-      if (value && Escape(*key) == escapedKey) {
-        values_.emplace(std::move(*key), std::move(*value));
+      Value value;
+      if (key && Decode(text, &value) && Escape(*key) == escapedKey) {
+        values_.emplace(std::move(*key), std::move(value));
         continue;
       }
       // Someone else's item, or a damaged one: kept where nothing of ours overwrites it.

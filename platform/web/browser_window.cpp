@@ -44,6 +44,10 @@ void OneFrame(void* arg) {
 }  // namespace
 
 void FrontEnd::RunInBrowser(std::function<void()> afterFrame) {
+  // As in a desktop window, a frame that would look like the last is not drawn (a phone's
+  // battery): the canvas keeps showing what it has until it is drawn into again.
+  skipUnchanged_ = true;
+  mustDraw_ = true;
   // Lives as long as the page: the browser keeps calling it.
   auto* loop = new BrowserLoop{this, std::move(afterFrame)};
   emscripten_set_main_loop_arg(&OneFrame, loop, 0, /*simulate_infinite_loop=*/0);

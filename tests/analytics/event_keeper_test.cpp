@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "analytics/sdk/game_analytics.h"
-#include "support/log_capture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/log_capture.h"
+#include "tests/support/log_capture.h"
 
 using namespace engine;
 using testing_support::LogCapture;
