@@ -20,9 +20,11 @@ for (const k of ["url", "chromium", "windlass", "shots"])
 fs.mkdirSync(args.shots, { recursive: true });
 
 const failures = [];
+let passed = 0;
 function check(ok, what, detail = "") {
   console.log(`${ok ? "ok  " : "FAIL"} ${what}${detail ? ` (${detail})` : ""}`);
-  if (!ok) failures.push(what);
+  if (ok) ++passed;
+  else failures.push(what);
 }
 
 // Board 01's solution as window events: "kind frame x y" lines.
@@ -128,5 +130,6 @@ try {
 }
 
 check(errors.length === 0, "no error on the page's console", errors.slice(0, 5).join(" | "));
-console.log(`${failures.length ? "the browser test FAILED" : "the browser test passed"}; pictures and console in ${args.shots}`);
+console.log(`pictures and console in ${args.shots}`);
+console.log(`browser: ${passed} passed, ${failures.length} failed`);
 process.exit(failures.length ? 1 : 0);
