@@ -54,13 +54,25 @@ page.on("pageerror", (e) => {
   consoleLines.push(`[pageerror] ${e}`);
   errors.push(String(e));
 });
-// The page's vibration calls, kept for the test (headless Chromium has no motor).
+// The page's vibration calls, kept for the test (headless Chromium has no motor), and every
+// touch that reached the page with its default (scrolling, zooming, mouse clicks) left on.
 await page.addInitScript(() => {
   window.testVibrations = [];
   navigator.vibrate = (pattern) => {
     window.testVibrations.push(pattern);
     return true;
   };
+  // A player who turned the sound on in an earlier visit (once: not again at the reload).
+  if (!sessionStorage.getItem("testSeeded")) {
+    localStorage.setItem("windlass/prefs/SoundEnable", "i:1");
+    sessionStorage.setItem("testSeeded", "1");
+  }
+  window.testTouches = { seen: 0, leftToBrowser: 0 };
+  for (const type of ["touchstart", "touchmove", "touchend"])
+    window.addEventListener(type, (e) => {
+      ++window.testTouches.seen;
+      if (!e.defaultPrevented) ++window.testTouches.leftToBrowser;
+    });
 });
 const cdp = await context.newCDPSession(page);
 const shot = (name) => page.screenshot({ path: path.join(args.shots, name) });
@@ -80,8 +92,29 @@ try {
   await shot("00-start.png");
   check((await stored("LevelNum")) === "i:1", "a fresh browser starts at level 1", await stored("LevelNum"));
 
+  // What a phone needs to keep the game on its home screen.
+  const manifest = await page.evaluate(async () => {
+    const m = await (await fetch(document.querySelector("link[rel=manifest]").href)).json();
+    const icons = [];
+    for (const icon of m.icons) {
+      const img = new Image();
+      img.src = new URL(icon.src, document.baseURI).href;
+      await img.decode().catch(() => {});
+      icons.push(`${icon.sizes}=${img.naturalWidth}x${img.naturalHeight}`);
+    }
+    return { display: m.display, orientation: m.orientation, start: m.start_url, icons };
+  });
+  check(manifest.display === "fullscreen" && manifest.orientation === "portrait" &&
+      manifest.start === "windlass.html" && manifest.icons.length >= 2 &&
+      manifest.icons.every((i) => i.split("=")[0] === i.split("=")[1]),
+    "the manifest starts the page full screen in portrait, with icons of their stated sizes",
+    JSON.stringify(manifest));
+
   // As the simulator does before it plays: let the board settle.
   await waitForFrame(page, 30);
+  // Browsers let a page make sound only after a touch: with the sound on, no audio yet.
+  check(!(await page.evaluate(() => window.Module?.SDL2?.audioContext)),
+    "no audio is opened before the first touch");
   const base = await frames(page);
   const firstUp = events.findIndex((e) => e.kind === "up");
   let last = base - 1;
@@ -96,6 +129,20 @@ try {
       last = await frames(page); // the game went on while the picture was taken
     }
   }
+
+  const audio = await page.evaluate(() => window.Module?.SDL2?.audioContext?.state);
+  check(audio === "running", "the first touch started the page's audio", audio);
+  const touches = await page.evaluate(() => ({
+    ...window.testTouches,
+    scrollY: window.scrollY,
+    scale: window.visualViewport.scale,
+    // A long press's menu, as the browser would raise it on the canvas.
+    menu: document.getElementById("canvas").dispatchEvent(
+      new MouseEvent("contextmenu", { bubbles: true, cancelable: true })),
+  }));
+  check(touches.seen > 0 && touches.leftToBrowser === 0 && touches.scrollY === 0 &&
+      touches.scale === 1 && touches.menu === false,
+    "the page neither scrolled, zoomed nor opened a menu for the touches", JSON.stringify(touches));
 
   await page.waitForFunction(() => localStorage.getItem("windlass/prefs/LevelNum") === "i:2", null, {
     timeout: 30000,
