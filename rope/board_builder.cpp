@@ -26,6 +26,7 @@
 #include "rope/rope_socket.h"
 #include "rope/stage.h"
 #include "rope/stage_camera.h"
+#include "rope/stage_notes.h"
 
 namespace board {
 
@@ -272,6 +273,18 @@ GameObject* Build(const BoardData& data) {
   GameObject* root = GameObject::Create("Stage " + data.name);
   auto* stage = root->AddComponent<::Stage>();
   Transform* t = root->transform();
+  // The hint and the first drag of the solution, for the screens that teach.
+  if (!data.hint.empty() || !data.solution.empty()) {
+    auto* notes = root->AddComponent<StageNotes>();
+    notes->Hint = data.hint;
+    if (!data.solution.empty()) {
+      const SolutionStep& first = data.solution.front();
+      if (const HoleDef* h = data.FindHole(first.hole)) {
+        notes->GuideRoute.push_back(h->knob + h->initOffset);
+        notes->GuideRoute.insert(notes->GuideRoute.end(), first.path.begin(), first.path.end());
+      }
+    }
+  }
   if (data.camera) {
     auto* framing = root->AddComponent<StageCamera>();
     framing->Center = data.camera->center;

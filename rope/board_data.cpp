@@ -261,6 +261,24 @@ BoardData Read(const Json& root) {
     b.camera = c;
   }
   if (r.Has("teaching")) b.teaching = r.Key("teaching").Bool();
+  if (r.Has("hint")) {
+    // One line of text, or a list of them.
+    auto line = [](const Reader& l) {
+      std::string s = l.Text(Limits::kMaxHintLength);
+      if (s.empty()) l.Fail("an empty hint line");
+      for (unsigned char c : s)
+        if (c < 0x20 || c == 0x7f) l.Fail("a hint line is one line of text");
+      return s;
+    };
+    Reader hint = r.Key("hint");
+    if (hint.json().is_array()) {
+      const size_t n = hint.Array(Limits::kMaxHintLines);
+      if (n == 0) hint.Fail("a hint needs at least one line");
+      for (size_t k = 0; k < n; ++k) b.hint.push_back(line(hint.At(k)));
+    } else {
+      b.hint.push_back(line(hint));
+    }
+  }
   return b;
 }
 

@@ -78,6 +78,8 @@ struct BoardData {
   std::vector<SolutionStep> solution;
   std::optional<CameraDef> camera;
   bool teaching = false;  // a teaching board may be won by a plain drag to the socket
+  // The rule this board brings in, one line each, shown once to a player (docs/boards.md).
+  std::vector<std::string> hint;
 
   const HoleDef* FindHole(std::string_view id) const;
 };
@@ -97,6 +99,9 @@ struct Limits {
   // The ground is one lit plate; its side bounds its area (and the builder its cells).
   static constexpr float kMaxGroundSide = 200.0f;
   static constexpr int kMaxGroundCells = 256;  // per side, whatever the ground's size
+  // A hint is a few short lines over the board, not a text to read.
+  static constexpr size_t kMaxHintLines = 3;
+  static constexpr size_t kMaxHintLength = 48;  // bytes a line: what fits the card
 };
 
 // Nothing and a message "<file>: <json location>: <fault>" when the text is not a valid board.

@@ -13,10 +13,12 @@
 #include "engine/gfx/particle_system.h"
 #include "engine/math/quat.h"
 #include "engine/ui/animator.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/game.h"
+#include "ui/board_hint.h"
 #include "ui/screens/fail_screen.h"
 #include "ui/screens/game_screen.h"
 #include "ui/screens/revive_screen.h"
@@ -129,11 +131,23 @@ GameScreen* BuildGameScreen(GameObject* canvas, const SceneDesign& d) {
   });
 
   // Between the first board's knob and its pin, clear of the tutorial's fingers.
-  GameObject* guide = Panel("Guide", hud, {0.5f, 0.34f}, {0, 0}, {760, 130});
+  GameObject* guide = Panel("Guide", hud, {0.5f, 0.34f}, {0, 0}, {520, 130});
   Card(guide, {1, 1, 1, 0.9f}, false);
-  Label(guide, "GuideText", {0.5f, 0.5f}, {0, 0}, "Drag the knob to its socket", 50,
-        {0.15f, 0.16f, 0.2f, 1}, 720);
+  Label(guide, "GuideText", {0.5f, 0.5f}, {0, 0}, "Follow the finger", 50, {0.15f, 0.16f, 0.2f, 1},
+        720);
   s->Guide = guide;
+
+  // The rule a board brings in, under the top bar; touches go through it to the board.
+  GameObject* hint = Panel("HintCard", hud, {0.5f, 1}, {0, -330}, {1000, 170});
+  Card(hint, {0.12f, 0.13f, 0.17f, 0.88f}, false);
+  Icon(hint, "HintIcon", "UI/Icons/star", {0, 0.5f}, {70, 0}, {70, 70}, kGold);
+  engine::Text* hintText = Label(hint, "HintText", {0.5f, 0.5f}, {45, 0}, "", 36, kText, 880);
+  auto* hints = hud->AddComponent<BoardHint>();
+  hints->Card = hint;
+  hints->Lines = hintText;
+  auto* fade = hint->AddComponent<engine::CanvasGroup>();
+  fade->blocksRaycasts = false;
+  hints->Fade = fade;
   hud->SetActive(true);
   return s;
 }

@@ -87,7 +87,41 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"\"size\": [2, 0.2]", "\"size\": [2, 0]", "/walls/0/box/size", "positive"},
         BadCase{"{", "[", "line 2, column 11", "bad JSON: syntax error"},
         BadCase{"\"max\": [3, 5]", "\"max\": [-4, 5]", "/ground", "ground max"},
-        BadCase{"\"id\": \"red\"", "\"id\": \"r e d\"", "/holes/0/id", "letters, digits"}));
+        BadCase{"\"id\": \"red\"", "\"id\": \"r e d\"", "/holes/0/id", "letters, digits"},
+        // A hint: one short line of text, or up to three of them.
+        BadCase{"\"teaching\": true", "\"hint\": \"\"", "/hint", "empty hint line"},
+        BadCase{"\"teaching\": true", "\"hint\": \"two\\nlines\"", "/hint", "one line"},
+        BadCase{"\"teaching\": true", "\"hint\": 3", "/hint", "expected a string"},
+        BadCase{"\"teaching\": true", "\"hint\": []", "/hint", "at least one line"},
+        BadCase{"\"teaching\": true", "\"hint\": [\"a\", \"b\", \"c\", \"d\"]", "/hint",
+                "too many entries"},
+        BadCase{"\"teaching\": true", "\"hint\": [\"a\", 3]", "/hint/1", "expected a string"},
+        BadCase{"\"teaching\": true",
+                "\"hint\": \"This hint runs on far past what the card can hold.\"", "/hint",
+                "text too long"}));
+
+TEST(BoardData, AHintIsOneLineOrAFewOfThem) {
+  struct Case {
+    const char* hint;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"\"Never wind a grey bolt.\"", {"Never wind a grey bolt."}},
+      {"[\"Bolts: never.\", \"Blocks: never.\", \"Rails stop knobs.\"]",
+       {"Bolts: never.", "Blocks: never.", "Rails stop knobs."}},
+      // Exactly the longest line the card holds.
+      {"\"Keep every rope off the striped blocks, always!!\"",
+       {"Keep every rope off the striped blocks, always!!"}},
+  };
+  for (const Case& c : cases) {
+    std::string text = kGood;
+    text.replace(text.find("\"teaching\": true"), 16, std::string("\"hint\": ") + c.hint);
+    std::string err;
+    auto b = board::ParseBoard(text, "hint.json", &err);
+    ASSERT_TRUE(b) << c.hint << ": " << err;
+    EXPECT_EQ(b->hint, c.lines);
+  }
+}
 
 // Every documented bound is accepted exactly as written and refused just past it. The
 // bounds are decimals: compared as floats, 0.05f lies above 0.05 and refused the minimum.
