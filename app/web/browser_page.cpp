@@ -25,6 +25,13 @@ EM_JS(int, windlass_device_os, (), {
   return 0;
 });
 
+EM_JS(void, windlass_show_on_page, (const char* text), {
+  const problem = document.getElementById("problem");
+  if (!problem) return;
+  problem.hidden = false;
+  problem.textContent = UTF8ToString(text);
+});
+
 EM_JS(void, windlass_publish_frame, (double frames, const char* level), {
   const w = window.windlass || (window.windlass = {});
   if (!w.frames && frames > 0) w.firstFrameMs = performance.now();
@@ -70,6 +77,10 @@ void DescribeDevice(engine::Device& device) {
       device.model = "Browser";
       break;
   }
+}
+
+void ShowOnPage(const std::string& text) {
+  windlass_show_on_page(text.c_str());
 }
 
 void PublishFrame(long frames, const std::string& levelShown) {

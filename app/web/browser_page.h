@@ -14,6 +14,9 @@ void LogToConsole();
 // haptics plug-in path is taken on Android phones), else Desktop; the model names it.
 void DescribeDevice(engine::Device& device);
 
+// A line on the page itself, where the game would be (it cannot start in this browser).
+void ShowOnPage(const std::string& text);
+
 // After every frame: the frame count and the level the HUD shows, for the page and its tests.
 void PublishFrame(long frames, const std::string& levelShown);
 

@@ -114,6 +114,8 @@ int main(int argc, char** argv) {
   game->frontEnd = platform::FrontEnd::Open(fo, &why);
   if (!game->frontEnd) {
     engine::Log::Error("The game cannot draw in this browser: " + why);
+    app::web::ShowOnPage("Windlass needs WebGL 2, which this browser does not give it (" + why +
+                         ").");
     return 1;
   }
   game->world = std::make_unique<engine::World>();
