@@ -141,6 +141,10 @@ FrontEnd::~FrontEnd() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_AUDIO);
 }
 
+int FrontEnd::targetSamples() const {
+  return target_->samples();
+}
+
 void FrontEnd::Attach(engine::World& world) {
   world_ = &world;
   world.SetRenderHook([this] { DrawHook(); });
@@ -372,12 +376,9 @@ void FrontEnd::Frame(float dt) {
   if (skipUnchanged_) ++(drewFrame_ ? framesDrawn_ : framesSkipped_);
   if (drewFrame_) {
     // The resolve is part of every windowed frame's drawing; a timed offscreen run pays
-    // it too, into the plain buffer, so its figure stands for a window's.
+    // it too, into the (hidden) window's buffer, so its figure stands for a window's.
     const double r0 = NowMs();
-    if (!options_.offscreen)
-      target_->Resolve(true);
-    else if (measureGpu_)
-      target_->Resolve(false);
+    if (!options_.offscreen || measureGpu_) target_->Resolve(true);
     if (measureGpu_) {
 #ifdef __EMSCRIPTEN__
       // A browser's finish() does not wait for the GPU; reading a pixel back does.

@@ -114,6 +114,8 @@ class FrontEnd {
   Renderer& renderer() {
     return *renderer_;
   }
+  // Samples a pixel of the buffers frames are drawn into.
+  int targetSamples() const;
   // Milliseconds from process start to the first drawn frame; negative before it.
   double firstFrameMs() const {
     return firstFrameMs_;

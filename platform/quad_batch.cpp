@@ -108,6 +108,7 @@ void QuadBatch::Flush() {
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
   glBindVertexArray(0);
   ++drawCalls_;
+  triangles_ += static_cast<int>(vertices_.size() / 3);
   vertices_.clear();
 }
 

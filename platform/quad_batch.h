@@ -38,7 +38,8 @@ class QuadBatch {
   void Quad(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c, const BatchVertex& d);
   void Flush();
   int drawCalls() const { return drawCalls_; }
-  void ResetStats() { drawCalls_ = 0; }
+  int triangles() const { return triangles_; }
+  void ResetStats() { drawCalls_ = triangles_ = 0; }
 
  private:
   GLuint program_ = 0, vao_ = 0, vbo_ = 0;
@@ -48,6 +49,7 @@ class QuadBatch {
   GLuint texture_ = 0;
   engine::Mat4 mvp_;
   int drawCalls_ = 0;
+  int triangles_ = 0;
 };
 
 }  // namespace platform

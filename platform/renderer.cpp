@@ -82,6 +82,7 @@ void Renderer::Draw(engine::World& world, PixelRect view, int fbWidth, int fbHei
   DrawCanvas(world, view, realDt);
   batch_.Flush();
   stats_.batchDraws = batch_.drawCalls();
+  stats_.triangles += batch_.triangles();
 
   meshes_.Collect(frame_);
   texts_.Collect(frame_);

@@ -41,6 +41,7 @@ struct DrawStats {
   int meshDraws = 0;
   int batchDraws = 0;
   int graphics = 0;
+  int triangles = 0;  // meshes and batches together
 };
 
 // Draws what the engine holds, nothing game-specific: the main camera's view of every

@@ -191,6 +191,7 @@ void Renderer::DrawMeshItem(const Item& it, const Mat4& viewProj, Vec3 cameraPos
                  reinterpret_cast<void*>(r.first * sizeof(uint32_t)));
   glBindVertexArray(0);
   ++stats_.meshDraws;
+  stats_.triangles += r.count / 3;
 }
 
 void Renderer::DrawBatchedItem(const Item& it, const engine::Camera& camera) {

@@ -9,7 +9,6 @@
 #include "app/scene/main_scene.h"
 #include "app/sim/sim_runner.h"
 #include "engine/core/world.h"
-#include "game/game_play.h"
 #include "platform/front_end.h"
 #include "platform/png_writer.h"
 #include "platform/renderer.h"
