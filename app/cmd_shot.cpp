@@ -20,6 +20,7 @@ struct ShotArgs {
   int frames = 0;
   bool timing = false;
   bool moveRopes = false;
+  std::string aa = "edges";
 } g_args;
 
 int RunShot() {
@@ -45,6 +46,8 @@ int RunShot() {
   r.out = g_args.out;
   r.frames = g_args.frames;
   r.moveRopes = g_args.moveRopes;
+  if (g_args.aa == "msaa") r.antiAliasing = platform::AntiAliasing::Multisample;
+  if (g_args.aa == "none") r.antiAliasing = platform::AntiAliasing::None;
   if (r.out.empty() && !g_args.timing) {
     std::cerr << "windlass shot: nothing to do: give --out FILE.png or --timing\n";
     return app::kExitUsage;
@@ -88,6 +91,9 @@ app::Command app::ShotCommand() {
             ->check(app::CountRange(0));
         cmd.add_flag("--timing", g_args.timing,
                      "Print the average frame time of those frames, update and drawing apart");
+        cmd.add_option("--aa", g_args.aa,
+                       "Anti-aliasing: edges (the game's), msaa (four samples a pixel) or none")
+            ->check(CLI::IsMember({"edges", "msaa", "none"}));
         cmd.add_flag("--move-ropes", g_args.moveRopes,
                      "During those frames every rope's knob circles, so every tube is rebuilt");
       },

@@ -38,6 +38,7 @@ Command SoakCommand();
 Command MousePathCommand();
 Command PlayCommand();  // the default, with no subcommand
 Command ShotCommand();
+Command AaQualityCommand();
 
 // Every command of this build, in the order --help lists them.
 std::vector<Command> Commands();

@@ -12,8 +12,8 @@ namespace app {
 
 std::vector<Command> Commands() {
 #ifdef WINDLASS_HAS_FRONTEND
-  return {LevelsCommand(), MousePathCommand(), PlayCommand(),
-          ShotCommand(),   SimCommand(),       SoakCommand()};
+  return {LevelsCommand(),    MousePathCommand(), PlayCommand(), ShotCommand(),
+          AaQualityCommand(), SimCommand(),       SoakCommand()};
 #else
   return {LevelsCommand(), SimCommand(), SoakCommand()};
 #endif

@@ -54,6 +54,7 @@ Cost Measure(Fn fn) {
 void BM_DrawFrame(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   platform::FrontEndOptions fo;
+  fo.antiAliasing = static_cast<platform::AntiAliasing>(state.range(2));
   fo.offscreen = true;
   fo.width = width;
   fo.height = height;
@@ -132,10 +133,12 @@ void BM_DrawFrame(benchmark::State& state) {
     state.SkipWithError(fault.str().c_str());
   }
 }
+// aa: 0 the game's edge smoothing, 1 four-sample multisampling (what the game drew with
+// before), 2 none.
 BENCHMARK(BM_DrawFrame)
-    ->ArgNames({"w", "h"})
-    ->Args({540, 960})
-    ->Args({1080, 1920})
+    ->ArgNames({"w", "h", "aa"})
+    ->ArgsProduct({{540}, {960}, {0, 1, 2}})
+    ->ArgsProduct({{1080}, {1920}, {0, 1, 2}})
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -71,8 +71,9 @@ void Renderer::DrawCanvas(engine::World& world, PixelRect view, float realDt) {
 
   glDisable(GL_DEPTH_TEST);
   UseBlend(true);
-  batch_.Begin(engine::Mat4::Ortho(0, static_cast<float>(view.width), 0,
-                                   static_cast<float>(view.height), -1, 1));
+  batch_.Begin(Jittered(engine::Mat4::Ortho(0, static_cast<float>(view.width), 0,
+                                            static_cast<float>(view.height), -1, 1),
+                        view));
   for (engine::Graphic* g : graphics) {
     if (!g->rectTransform()) continue;
     Color c = g->EffectiveColor();

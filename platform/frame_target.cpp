@@ -16,7 +16,9 @@ void FrameTarget::Free() {
   if (msColor_) glDeleteRenderbuffers(1, &msColor_);
   if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
   if (color_) glDeleteRenderbuffers(1, &color_);
-  msFbo_ = fbo_ = msColor_ = msDepth_ = color_ = 0;
+  if (copyFbo_) glDeleteFramebuffers(1, &copyFbo_);
+  if (copyTexture_) glDeleteTextures(1, &copyTexture_);
+  msFbo_ = fbo_ = msColor_ = msDepth_ = color_ = copyFbo_ = copyTexture_ = 0;
   width_ = height_ = 0;
 }
 
@@ -65,6 +67,40 @@ void FrameTarget::Resolve(bool toWindow) {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, toWindow ? 0 : fbo_);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+GLuint FrameTarget::CopyColour() {
+  if (samples_ > 0 || !msFbo_) return 0;
+  if (!copyFbo_) {
+    glGenTextures(1, &copyTexture_);
+    glBindTexture(GL_TEXTURE_2D, copyTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &copyFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, copyFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copyTexture_, 0);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    if (!ok) {
+      engine::Log::Error("The picture's copy for smoothing edges was refused by the GPU");
+      glDeleteFramebuffers(1, &copyFbo_);
+      glDeleteTextures(1, &copyTexture_);
+      copyFbo_ = copyTexture_ = 0;
+      return 0;
+    }
+  }
+  // The scissor would cut the copy short.
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copyFbo_);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+  return copyTexture_;
 }
 
 std::vector<uint8_t> FrameTarget::ReadPixels(PixelRect r) {

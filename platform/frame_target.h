@@ -8,8 +8,8 @@
 
 namespace platform {
 
-// Where a frame is drawn: a multisampled colour and depth buffer, resolved into the window
-// or into a plain buffer that can be read back.
+// Where a frame is drawn: a colour and depth buffer (multisampled, or one sample a pixel),
+// resolved into the window or into a plain buffer that can be read back.
 class FrameTarget {
  public:
   FrameTarget() = default;
@@ -29,11 +29,16 @@ class FrameTarget {
   void Resolve(bool toWindow);
   // Resolves and reads `r` back as RGBA rows, bottom row first.
   std::vector<uint8_t> ReadPixels(PixelRect r);
+  // With one sample a pixel: copies the colour drawn so far into a texture (a same-format
+  // copy, cheap) and binds the target again for drawing. The texture; 0 when the target is
+  // multisampled or the copy cannot be made.
+  GLuint CopyColour();
 
  private:
   void Free();
   GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
   GLuint fbo_ = 0, color_ = 0;
+  GLuint copyFbo_ = 0, copyTexture_ = 0;
   int width_ = 0, height_ = 0, samples_ = 0;
 };
 

@@ -123,7 +123,8 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndOptions& options, std::st
   if (!fe->renderer_->ok()) return fail("the OpenGL shaders did not build (see the log)");
   fe->target_ = std::make_unique<FrameTarget>();
   fe->UpdateView();
-  if (!fe->target_->Resize(fe->fbWidth_, fe->fbHeight_))
+  fe->SetAntiAliasing(options.antiAliasing);
+  if (!fe->target_->Resize(fe->fbWidth_, fe->fbHeight_, fe->TargetSamples()))
     return fail("cannot allocate the frame buffers");
 #ifndef __EMSCRIPTEN__
   if (options.sound && !options.offscreen) fe->sound_ = std::make_unique<SoundDevice>();
@@ -143,6 +144,23 @@ FrontEnd::~FrontEnd() {
 
 int FrontEnd::targetSamples() const {
   return target_->samples();
+}
+
+int FrontEnd::TargetSamples() const {
+  return options_.antiAliasing == AntiAliasing::Multisample ? 4 : 0;
+}
+
+void FrontEnd::SetAntiAliasing(AntiAliasing aa) {
+  options_.antiAliasing = aa;
+  renderer_->edgeSmoothing = aa == AntiAliasing::Edges;
+}
+
+void FrontEnd::Redraw() {
+  if (!world_) return;
+  UpdateView();
+  target_->Resize(fbWidth_, fbHeight_, TargetSamples());
+  target_->Bind();
+  renderer_->Draw(*world_, view_, *target_, 0);
 }
 
 void FrontEnd::Attach(engine::World& world) {
@@ -353,7 +371,7 @@ void FrontEnd::DrawHook() {
   drewFrame_ = true;
   const double t0 = NowMs();
   target_->Bind();
-  renderer_->Draw(*world_, view_, fbWidth_, fbHeight_, lastDt_);
+  renderer_->Draw(*world_, view_, *target_, lastDt_);
   if (options_.showFps && !overlay_.empty()) renderer_->DrawOverlay(overlay_, view_);
   timing_.drawMs = NowMs() - t0;
 }
@@ -361,7 +379,7 @@ void FrontEnd::DrawHook() {
 void FrontEnd::Frame(float dt) {
   if (!world_) return;
   UpdateView();
-  target_->Resize(fbWidth_, fbHeight_);
+  target_->Resize(fbWidth_, fbHeight_, TargetSamples());
   lastDt_ = dt;
   timing_.drawMs = 0;
   drewFrame_ = false;

@@ -24,6 +24,13 @@ class FrameTarget;
 class Renderer;
 class SoundDevice;
 
+// How the picture's edges are smoothed.
+enum class AntiAliasing {
+  Edges,        // one sample a pixel and the renderer's edge pass (the default)
+  Multisample,  // four samples a pixel, resolved
+  None,         // one sample a pixel, nothing more (reference pictures are made of these)
+};
+
 struct FrontEndOptions {
   int width = 540;  // window size (offscreen: the picture's size)
   int height = 960;
@@ -36,6 +43,7 @@ struct FrontEndOptions {
   // An OpenGL ES 3.0 context, the kind a browser's WebGL 2 gives (always so in the browser
   // build), instead of desktop OpenGL 3.3 core.
   bool gles = false;
+  AntiAliasing antiAliasing = AntiAliasing::Edges;
   std::string title = "Windlass";
 };
 
@@ -81,6 +89,9 @@ class FrontEnd {
   bool PumpEvents();
   // One frame: steps the world by dt (drawing inside its render phase) and shows it.
   void Frame(float dt);
+  // Draws the attached world again as it stands, without stepping it (pictures made of
+  // several drawings of one moment); ReadView reads it.
+  void Redraw();
   // Frames at the display's pace until the window closes (or after `maxFrames` frames,
   // when above 0). A frame that would look like the one on screen is stepped but not
   // drawn, so a game at rest costs next to nothing.
@@ -101,6 +112,8 @@ class FrontEnd {
   bool SaveScreenshot(const std::string& path);
   std::vector<uint8_t> ReadView(int* width, int* height);
 
+  // From the next frame on (the quality tool compares them on one moment).
+  void SetAntiAliasing(AntiAliasing aa);
   // With GPU finishing inside the measured draw time (a little slower, honest figures).
   void SetMeasureGpu(bool on) {
     measureGpu_ = on;
@@ -130,6 +143,7 @@ class FrontEnd {
   void DrawHook();
   bool FrameChanged();
   void ReadRefresh();
+  int TargetSamples() const;  // what the anti-aliasing asks of the target
   std::string NextScreenshotPath() const;
 
   FrontEndOptions options_;

@@ -2,6 +2,7 @@
 
 #include "engine/camera/camera.h"
 #include "engine/core/world.h"
+#include "platform/frame_target.h"
 #include "platform/mesh_shader.h"
 
 namespace platform {
@@ -42,7 +43,16 @@ bool Renderer::ok() const {
   for (const auto& row : programs_)
     for (const MeshProgram& p : row)
       if (!p.id) return false;
-  return batch_.ok();
+  return batch_.ok() && edges_.ok();
+}
+
+engine::Mat4 Renderer::Jittered(const engine::Mat4& projection, PixelRect view) const {
+  if (jitter == engine::Vec2{}) return projection;
+  // A shift in clip space, scaled by w so it is the same number of pixels at any depth.
+  engine::Mat4 shift;
+  shift.at(0, 3) = 2.0f * jitter.x / static_cast<float>(std::max(view.width, 1));
+  shift.at(1, 3) = 2.0f * jitter.y / static_cast<float>(std::max(view.height, 1));
+  return shift * projection;
 }
 
 void Renderer::UseBlend(bool on) {
@@ -54,7 +64,8 @@ void Renderer::UseBlend(bool on) {
   }
 }
 
-void Renderer::Draw(engine::World& world, PixelRect view, int fbWidth, int fbHeight, float realDt) {
+void Renderer::Draw(engine::World& world, PixelRect view, FrameTarget& target, float realDt) {
+  const int fbWidth = target.width(), fbHeight = target.height();
   ++frame_;
   stats_ = DrawStats{};
   batch_.ResetStats();
@@ -78,13 +89,15 @@ void Renderer::Draw(engine::World& world, PixelRect view, int fbWidth, int fbHei
   glClear(keepColour ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_SCISSOR_TEST);
 
-  DrawScene(world, view);
+  DrawScene(world, view, target);
   DrawCanvas(world, view, realDt);
   batch_.Flush();
   stats_.batchDraws = batch_.drawCalls();
   stats_.triangles += batch_.triangles();
+  stats_.triangles += batch_.triangles();
 
   meshes_.Collect(frame_);
+  edges_.Collect(frame_);
   texts_.Collect(frame_);
   glDisable(GL_SCISSOR_TEST);
 }

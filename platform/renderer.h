@@ -8,6 +8,7 @@
 #include "engine/math/color.h"
 #include "engine/math/mat4.h"
 #include "engine/math/vec.h"
+#include "platform/edge_pass.h"
 #include "platform/mesh_cache.h"
 #include "platform/quad_batch.h"
 #include "platform/text_cache.h"
@@ -26,6 +27,8 @@ class World;
 
 namespace platform {
 
+class FrameTarget;
+
 // The one directional light, with the ambient and specular terms of the shading.
 struct Light {
   engine::Vec3 direction{0.3f, 0.5f, -0.8f};  // the way the light travels
@@ -42,6 +45,7 @@ struct DrawStats {
   int batchDraws = 0;
   int graphics = 0;
   int triangles = 0;  // meshes and batches together
+  int edgeLines = 0;  // lines of the edge pass
 };
 
 // Draws what the engine holds, nothing game-specific: the main camera's view of every
@@ -58,10 +62,15 @@ class Renderer {
 
   Light light;
   engine::Color background{0.1f, 0.11f, 0.14f, 1};
+  // Smooths the scene's edges with the edge pass when the target has one sample a pixel.
+  bool edgeSmoothing = true;
+  // Shifts the whole picture by this many pixels (a sub-pixel offset: supersampled
+  // reference pictures average frames drawn at several).
+  engine::Vec2 jitter{0, 0};
 
-  // Draws into the bound framebuffer (fbWidth x fbHeight) inside `view`; the rest of the
-  // framebuffer (the letter-box bars) is cleared black. realDt blends button tints.
-  void Draw(engine::World& world, PixelRect view, int fbWidth, int fbHeight, float realDt);
+  // Draws into `target` (bound) inside `view`; the rest of the target (the letter-box
+  // bars) is cleared black. realDt blends button tints.
+  void Draw(engine::World& world, PixelRect view, FrameTarget& target, float realDt);
   // One line of text in the top-left corner of the view (the frame-time overlay).
   void DrawOverlay(const std::string& text, PixelRect view);
 
@@ -72,7 +81,9 @@ class Renderer {
 
  private:
   struct Item;
-  void DrawScene(engine::World& world, PixelRect view);
+  void DrawScene(engine::World& world, PixelRect view, FrameTarget& target);
+  engine::Mat4 Jittered(const engine::Mat4& projection, PixelRect view) const;
+  void SmoothEdges(FrameTarget& target, const engine::Mat4& viewProj, PixelRect view);
   void DrawMeshItem(const Item& item, const engine::Mat4& viewProj, engine::Vec3 cameraPos);
   void DrawBatchedItem(const Item& item, const engine::Camera& camera);
   void DrawCanvas(engine::World& world, PixelRect view, float realDt);
@@ -93,6 +104,7 @@ class Renderer {
   TextureCache textures_;
   TextCache texts_;
   QuadBatch batch_;
+  EdgePass edges_;
   std::unordered_map<const engine::Button*, engine::Color> tints_;
   int64_t frame_ = 0;
   bool tintsMoving_ = false;

@@ -11,6 +11,7 @@
 #include "engine/gfx/particle_system.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/sprite_renderer.h"
+#include "platform/frame_target.h"
 #include "platform/render_item.h"
 
 namespace platform {
@@ -55,13 +56,14 @@ Cuts SliceAxis(float lo, float hi, float borderLo, float borderHi, float texLo, 
 
 }  // namespace
 
-void Renderer::DrawScene(engine::World& world, PixelRect view) {
+void Renderer::DrawScene(engine::World& world, PixelRect view, FrameTarget& target) {
   engine::Camera* camera = engine::Camera::Main();
   if (!camera) return;
-  const Mat4 viewProj = camera->projectionMatrix() * camera->viewMatrix();
+  const Mat4 viewProj = Jittered(camera->projectionMatrix(), view) * camera->viewMatrix();
   const Vec3 camPos = camera->transform()->position();
   const Vec3 camFwd = camera->transform()->forward() * -1.0f;  // it looks down its own -z
-  (void)view;
+  const bool smoothEdges = edgeSmoothing && target.samples() == 0;
+  if (smoothEdges) edges_.Begin(camPos, frame_);
 
   std::vector<Item> items;
   size_t order = 0;
@@ -86,6 +88,7 @@ void Renderer::DrawScene(engine::World& world, PixelRect view) {
         if (!filter) continue;
         const GpuMesh* gm = meshes_.Get(filter->sharedMesh, frame_);
         if (!gm) continue;
+        bool opaque = false;
         for (size_t s = 0; s < gm->subMeshes.size(); ++s) {
           if (gm->subMeshes[s].count == 0) continue;
           Item it = base;
@@ -99,8 +102,11 @@ void Renderer::DrawScene(engine::World& world, PixelRect view) {
           it.material = m ? m : &DefaultMaterial();
           it.queue = it.material->renderQueue;
           it.transparent = !it.material->IsOpaque();
+          opaque = opaque || !it.transparent;
           items.push_back(it);
         }
+        // Edges of what is seen through glass would be smoothed with the glass's colour.
+        if (smoothEdges && opaque) edges_.Add(filter->sharedMesh, base.model);
         continue;
       }
       Item it = base;
@@ -137,7 +143,14 @@ void Renderer::DrawScene(engine::World& world, PixelRect view) {
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
   bool batching = false;
-  for (const Item& it : items) {
+  // The edges are smoothed once the last opaque piece is down (render queues may put a
+  // blended piece before an opaque one; a blended piece's own edges are soft already).
+  size_t smoothAfter = items.size();
+  if (smoothEdges)
+    for (size_t i = 0; i < items.size(); ++i)
+      if (items[i].kind == Item::Kind::Mesh && !items[i].transparent) smoothAfter = i;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Item& it = items[i];
     if (it.kind == Item::Kind::Mesh) {
       if (batching) batch_.Flush();
       batching = false;
@@ -153,10 +166,21 @@ void Renderer::DrawScene(engine::World& world, PixelRect view) {
       }
       DrawBatchedItem(it, *camera);
     }
+    if (i == smoothAfter) SmoothEdges(target, viewProj, view);  // a mesh: no batch open
   }
   batch_.Flush();
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
+}
+
+void Renderer::SmoothEdges(FrameTarget& target, const Mat4& viewProj, PixelRect view) {
+  const GLuint picture = target.CopyColour();
+  if (!picture) return;
+  edges_.Draw(picture, viewProj, view);
+  stats_.edgeLines = static_cast<int>(edges_.lineCount());
+  // Back to the state the scene pass draws in.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
 }
 
 void Renderer::DrawMeshItem(const Item& it, const Mat4& viewProj, Vec3 cameraPos) {

@@ -30,6 +30,7 @@ int Run(const Request& request, Outcome* outcome, std::ostream& err) {
   fo.height = request.height;
   fo.vsync = false;
   fo.sound = false;
+  fo.antiAliasing = request.antiAliasing;
   std::string why;
   std::unique_ptr<platform::FrontEnd> fe = platform::FrontEnd::Open(fo, &why);
   if (!fe) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/sim/sim_script.h"
+#include "platform/front_end.h"
 
 // Pictures of the game drawn offscreen (SDL's offscreen video driver: OpenGL on Mesa without
 // a display) after a simulator script has run; what `windlass shot` and the level tools use.
@@ -22,6 +23,7 @@ struct Request {
   // While the timed frames run, every rope's knob circles around where it stood, so every
   // tube is rebuilt and uploaded each frame.
   bool moveRopes = false;
+  platform::AntiAliasing antiAliasing = platform::AntiAliasing::Edges;
 };
 
 struct Timing {

@@ -1,0 +1,174 @@
+#include "platform/edge_pass.h"
+
+#include <cstddef>
+
+#include "platform/gl_program.h"
+
+namespace platform {
+
+namespace {
+
+using engine::Vec3;
+
+// Faces meeting at a sharper angle than this are drawn apart by the lighting anyway.
+constexpr float kCreaseDegrees = 25.0f;
+
+// Lines are pulled this far toward the eye (world units), so an edge wins the depth test
+// against the surface it lies on but not against anything standing in front of it.
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aAt;
+layout(location = 1) in vec3 aOther;
+uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform vec4 uView;  // x, y, width, height in framebuffer pixels
+flat out vec4 vLine;  // both ends in framebuffer pixels
+vec4 Clip(vec3 p) {
+  vec3 toEye = uEye - p;
+  float len = length(toEye);
+  return uViewProj * vec4(p + (len > 0.0 ? toEye / len * 0.03 : vec3(0.0)), 1.0);
+}
+vec2 Pixels(vec4 c) {
+  return (c.xy / max(c.w, 1e-6) * 0.5 + 0.5) * uView.zw + uView.xy;
+}
+void main() {
+  vec4 at = Clip(aAt), other = Clip(aOther);
+  gl_Position = at;
+  vLine = vec4(Pixels(at), Pixels(other));
+}
+)";
+
+// The pixel's centre lies on one side of the edge; the shader works out how much of the
+// pixel lies on the other side (the area of a unit square cut by a straight line, from the
+// line's direction and its distance to the centre), and mixes in that much of the pixel
+// one step across the edge along the line's minor axis, which shows what lies there.
+const char* kFragment = R"(#version 330 core
+flat in vec4 vLine;
+uniform sampler2D uColour;
+out vec4 outColor;
+void main() {
+  vec2 a = vLine.xy, d = vLine.zw - vLine.xy;
+  float len = length(d);
+  if (len < 1e-3) discard;
+  vec2 n = vec2(-d.y, d.x) / len;
+  vec2 p = gl_FragCoord.xy;
+  float dist = dot(a - p, n);  // signed, from the centre to the line
+  float t = abs(dist);
+  float big = max(abs(n.x), abs(n.y)), small = min(abs(n.x), abs(n.y));
+  float cover;
+  if (t >= 0.5 * (big + small)) discard;
+  if (t <= 0.5 * (big - small))
+    cover = 0.5 - t / big;
+  else
+    cover = (0.5 * (big + small) - t) * (0.5 * (big + small) - t) / (2.0 * big * small);
+  ivec2 across = abs(d.x) >= abs(d.y) ? ivec2(0, dist * n.y > 0.0 ? 1 : -1)
+                                      : ivec2(dist * n.x > 0.0 ? 1 : -1, 0);
+  ivec2 at = ivec2(p);
+  ivec2 last = textureSize(uColour, 0) - 1;
+  vec4 self = texelFetch(uColour, at, 0);
+  vec4 other = texelFetch(uColour, clamp(at + across, ivec2(0), last), 0);
+  outColor = mix(self, other, cover);
+}
+)";
+
+}  // namespace
+
+EdgePass::EdgePass() {
+  program_ = BuildProgram(kVertex, kFragment, "edge pass");
+  if (!program_) return;
+  uViewProj_ = glGetUniformLocation(program_, "uViewProj");
+  uEye_ = glGetUniformLocation(program_, "uEye");
+  uView_ = glGetUniformLocation(program_, "uView");
+  uColour_ = glGetUniformLocation(program_, "uColour");
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, at)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, other)));
+  glBindVertexArray(0);
+}
+
+EdgePass::~EdgePass() {
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (program_) glDeleteProgram(program_);
+}
+
+void EdgePass::Begin(Vec3 eye, int64_t frame) {
+  vertices_.clear();
+  eye_ = eye;
+  frame_ = frame;
+}
+
+void EdgePass::Line(Vec3 a, Vec3 b) {
+  vertices_.push_back({a, b});
+  vertices_.push_back({b, a});
+}
+
+void EdgePass::Add(const engine::MeshRef& mesh, const engine::Mat4& model) {
+  if (!mesh) return;
+  Cached& c = cache_[mesh.get()];
+  // Same address, another mesh (the old one was freed): its edges are not these.
+  if (c.built && (c.owner.lock() != mesh || c.version != mesh->version())) c.built = false;
+  c.owner = mesh;
+  c.lastUsed = frame_;
+  if (!c.built) {
+    engine::FindMeshEdges(*mesh, kCreaseDegrees, c.edges, scratch_);
+    c.version = mesh->version();
+    c.built = true;
+  }
+  const std::vector<Vec3>& v = mesh->vertices;
+  for (const auto& e : c.edges.hard) Line(model.MultiplyPoint(v[e.a]), model.MultiplyPoint(v[e.b]));
+  if (c.edges.folds.empty()) return;
+  // Facing is tested where the mesh lives: the eye taken into its space keeps every
+  // face's side of it (an affine map keeps sides, and a mirror flips both faces alike).
+  const Vec3 eye = model.Inverse().MultiplyPoint(eye_);
+  for (const auto& f : c.edges.folds) {
+    const Vec3 toEye = eye - v[f.a];
+    if ((Vec3::Dot(f.n1, toEye) > 0) != (Vec3::Dot(f.n2, toEye) > 0))
+      Line(model.MultiplyPoint(v[f.a]), model.MultiplyPoint(v[f.b]));
+  }
+}
+
+void EdgePass::Draw(GLuint colour, const engine::Mat4& viewProj, PixelRect view) {
+  if (!program_ || vertices_.empty()) return;
+  glUseProgram(program_);
+  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m);
+  glUniform3f(uEye_, eye_.x, eye_.y, eye_.z);
+  glUniform4f(uView_, static_cast<float>(view.x), static_cast<float>(view.y),
+              static_cast<float>(view.width), static_cast<float>(view.height));
+  glUniform1i(uColour_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, colour);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const size_t bytes = vertices_.size() * sizeof(Vertex);
+  if (bytes > capacity_) {
+    capacity_ = bytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices_.size()));
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+}
+
+void EdgePass::Collect(int64_t frame, int64_t keepFrames) {
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    if (it->second.owner.expired() || frame - it->second.lastUsed > keepFrames)
+      it = cache_.erase(it);
+    else
+      ++it;
+  }
+}
+
+}  // namespace platform

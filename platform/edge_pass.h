@@ -1,0 +1,69 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/mesh_edges.h"
+#include "engine/math/mat4.h"
+#include "engine/math/vec.h"
+#include "platform/view_fit.h"
+
+namespace platform {
+
+// Anti-aliasing by the geometry's own edges, on a picture drawn with one sample a pixel.
+// Every edge of an opaque mesh where the picture can change colour (a hard edge, or the
+// outline of a round surface as the eye sees it now) is drawn as a one-pixel line over
+// the finished scene. For each pixel the line passes, the shader knows exactly where the
+// edge crosses it, so it knows how much of the pixel lies on the far side, and mixes that
+// much of the neighbour across the edge (read from a copy of the picture) into the pixel.
+// That is a box filter's answer for a straight edge, at the cost of the edge pixels only.
+// Lines are depth-tested against the scene, so hidden edges leave the picture alone.
+class EdgePass {
+ public:
+  EdgePass();
+  EdgePass(const EdgePass&) = delete;
+  EdgePass& operator=(const EdgePass&) = delete;
+  ~EdgePass();
+
+  bool ok() const { return program_ != 0; }
+
+  // Starts a frame's list of edges, seen from `eye` (world space).
+  void Begin(engine::Vec3 eye, int64_t frame);
+  // Adds the mesh's edges, placed by `model`; a mesh is found again by its version.
+  void Add(const engine::MeshRef& mesh, const engine::Mat4& model);
+  // Draws the lines into the bound framebuffer (its depth buffer the scene's) over `view`,
+  // reading the picture from `colour`, a copy of the bound colour buffer.
+  void Draw(GLuint colour, const engine::Mat4& viewProj, PixelRect view);
+  // Forgets meshes gone or not drawn for a while.
+  void Collect(int64_t frame, int64_t keepFrames = 120);
+
+  size_t lineCount() const { return vertices_.size() / 2; }
+
+ private:
+  struct Vertex {
+    engine::Vec3 at, other;  // world space; both ends of the line at each of its vertices
+  };
+  struct Cached {
+    std::weak_ptr<engine::Mesh> owner;
+    uint64_t version = 0;
+    bool built = false;
+    int64_t lastUsed = 0;
+    engine::MeshEdges edges;
+  };
+  void Line(engine::Vec3 a, engine::Vec3 b);
+
+  GLuint program_ = 0, vao_ = 0, vbo_ = 0;
+  GLint uViewProj_ = -1, uEye_ = -1, uView_ = -1, uColour_ = -1;
+  size_t capacity_ = 0;  // bytes
+  std::vector<Vertex> vertices_;
+  std::unordered_map<const engine::Mesh*, Cached> cache_;
+  engine::MeshEdgeScratch scratch_;
+  engine::Vec3 eye_;
+  int64_t frame_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,145 @@
+// The renderer's edge smoothing, drawn through the real OpenGL path (SDL's offscreen
+// driver): pixels on a straight edge must come out as the fraction of the pixel the shape
+// covers, which is known exactly for a flat square seen straight from above.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/camera/camera.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/gfx/material.h"
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/mesh_filter.h"
+#include "engine/gfx/renderer.h"
+#include "engine/math/quat.h"
+#include "platform/front_end.h"
+#include "platform/renderer.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa keeps allocations to the end of the process in driver libraries it has unloaded by
+// then (see render_test.cpp).
+extern "C" int __lsan_is_turned_off() {
+  return 1;
+}
+#endif
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec3;
+
+constexpr int kW = 64, kH = 64;
+
+// Fraction of pixel (x, y) inside a square of side 2 * half centred at (cx, cy) and turned
+// by `degrees`, by 64 x 64 point samples. One world unit is one pixel in these pictures.
+float Coverage(int x, int y, float cx, float cy, float half, float degrees) {
+  const float a = -degrees * 0.017453292f, c = std::cos(a), s = std::sin(a);
+  int in = 0;
+  for (int j = 0; j < 64; ++j)
+    for (int i = 0; i < 64; ++i) {
+      const float px = static_cast<float>(x) + (static_cast<float>(i) + 0.5f) / 64 - cx - kW / 2.0f;
+      const float py = static_cast<float>(y) + (static_cast<float>(j) + 0.5f) / 64 - cy - kH / 2.0f;
+      const float u = px * c - py * s, v = px * s + py * c;
+      in += std::fabs(u) < half && std::fabs(v) < half;
+    }
+  return static_cast<float>(in) / 4096.0f;
+}
+
+struct Picture {
+  bool drawn = false;
+  std::vector<uint8_t> rgba;
+};
+
+// A white square, unlit, on black, seen straight from above.
+Picture DrawSquare(platform::AntiAliasing aa, float cx, float cy, float half, float degrees) {
+  Picture p;
+  platform::FrontEndOptions o;
+  o.offscreen = true;
+  o.width = kW;
+  o.height = kH;
+  o.antiAliasing = aa;
+  std::string why;
+  std::unique_ptr<platform::FrontEnd> fe = platform::FrontEnd::Open(o, &why);
+  if (!fe) return p;
+  engine::World world;
+  fe->Attach(world);
+  fe->renderer().light.color = Color::Black();
+  fe->renderer().light.ambient = Color::White();
+  fe->renderer().light.specular = 0;
+  fe->renderer().background = Color::Black();
+  // Far above with a narrow field: nearly parallel rays, one world unit a pixel.
+  GameObject* cam = GameObject::Create("Camera");
+  cam->transform()->SetPosition({0, 0, 100});
+  cam->AddComponent<engine::Camera>()->fieldOfView = 2 * std::atan(kH / 2.0f / 100) * 57.29578f;
+  auto m = std::make_shared<engine::Mesh>();
+  m->vertices = {{-half, -half, 0}, {half, -half, 0}, {half, half, 0}, {-half, half, 0}};
+  m->normals.assign(4, {0, 0, 1});
+  m->subMeshes = {{0, 1, 2, 0, 2, 3}};
+  GameObject* sq = GameObject::Create("Square");
+  sq->transform()->SetPosition({cx, cy, 0});
+  sq->transform()->SetRotation(engine::Quat::Euler({0, 0, degrees}));
+  sq->AddComponent<engine::MeshFilter>()->SetMesh(m);
+  auto mat = std::make_shared<engine::Material>();
+  mat->color = Color::White();
+  sq->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(mat);
+  fe->Frame(1.0f / 60);
+  int w = 0, h = 0;
+  p.rgba = fe->ReadView(&w, &h);
+  p.drawn = w == kW && h == kH;
+  fe->Detach();
+  return p;
+}
+
+struct EdgeError {
+  float mean = 0, worst = 0;
+  int pixels = 0;
+};
+
+// Over the pixels a side of the square crosses, away from its corners (where two edges
+// share a pixel and no single edge tells its coverage).
+EdgeError Measure(const Picture& p, float cx, float cy, float half, float degrees) {
+  EdgeError e;
+  const float a = degrees * 0.017453292f;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const float cover = Coverage(x, y, cx, cy, half, degrees);
+      if (cover <= 0.02f || cover >= 0.98f) continue;
+      bool nearCorner = false;
+      for (float sx : {-1.0f, 1.0f})
+        for (float sy : {-1.0f, 1.0f}) {
+          const float kx = cx + kW / 2.0f + half * (sx * std::cos(a) - sy * std::sin(a));
+          const float ky = cy + kH / 2.0f + half * (sx * std::sin(a) + sy * std::cos(a));
+          nearCorner = nearCorner || std::hypot(x + 0.5f - kx, y + 0.5f - ky) < 2.0f;
+        }
+      if (nearCorner) continue;
+      const float got = p.rgba[(static_cast<size_t>(y) * kW + x) * 4 + 1] / 255.0f;
+      e.worst = std::max(e.worst, std::fabs(got - cover));
+      e.mean += std::fabs(got - cover);
+      ++e.pixels;
+    }
+  if (e.pixels) e.mean /= static_cast<float>(e.pixels);
+  return e;
+}
+
+TEST(EdgeSmoothingTest, EdgePixelsTakeTheFractionOfThePixelTheShapeCovers) {
+  const float cx = 0.3f, cy = -0.2f, half = 17.35f;
+  for (float degrees : {0.0f, 17.0f, 40.0f}) {
+    SCOPED_TRACE(degrees);
+    const Picture edges = DrawSquare(platform::AntiAliasing::Edges, cx, cy, half, degrees);
+    if (!edges.drawn) GTEST_SKIP() << "no OpenGL context could be created";
+    const Picture none = DrawSquare(platform::AntiAliasing::None, cx, cy, half, degrees);
+    const EdgeError smooth = Measure(edges, cx, cy, half, degrees);
+    const EdgeError hard = Measure(none, cx, cy, half, degrees);
+    ASSERT_GT(smooth.pixels, 100);
+    EXPECT_LT(smooth.mean, 0.03f);
+    EXPECT_LT(smooth.worst, 0.15f);
+    EXPECT_GT(hard.mean, 0.15f);  // the picture without it does show stairs
+  }
+}
+
+}  // namespace
