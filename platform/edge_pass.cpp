@@ -15,7 +15,7 @@ constexpr float kCreaseDegrees = 25.0f;
 
 // Lines are pulled this far toward the eye (world units), so an edge wins the depth test
 // against the surface it lies on but not against anything standing in front of it.
-const char* kVertex = R"(#version 330 core
+const char* kVertex = R"(
 layout(location = 0) in vec3 aAt;
 layout(location = 1) in vec3 aOther;
 uniform mat4 uViewProj;
@@ -41,7 +41,7 @@ void main() {
 // pixel lies on the other side (the area of a unit square cut by a straight line, from the
 // line's direction and its distance to the centre), and mixes in that much of the pixel
 // one step across the edge along the line's minor axis, which shows what lies there.
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 flat in vec4 vLine;
 uniform sampler2D uColour;
 out vec4 outColor;

@@ -1,5 +1,5 @@
 #pragma once
-#include <epoxy/gl.h>
+#include "platform/gl.h"
 
 #include <cstdint>
 #include <memory>

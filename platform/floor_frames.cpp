@@ -1,7 +1,7 @@
 #include "platform/floor_frames.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
+#include "platform/gl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,11 +14,11 @@ namespace platform {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
+const char* kVertex = R"(
 layout(location = 0) in vec2 aPos;
 void main() { gl_Position = vec4(aPos, 0.0, 1.0); }
 )";
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 out vec4 outColor;
 void main() { outColor = vec4(0.9, 0.85, 0.8, 1.0); }
 )";
