@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "engine/log/log.h"
+#include "platform/gl_program.h"
 
 namespace platform {
 
 FrameTarget::~FrameTarget() {
   Free();
+  if (presentProgram_) glDeleteProgram(presentProgram_);
+  if (presentVao_) glDeleteVertexArrays(1, &presentVao_);
 }
 
 void FrameTarget::Free() {
@@ -62,7 +65,46 @@ void FrameTarget::Bind() {
   glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
 }
 
+namespace {
+const char* kPresentVertex = R"(
+void main() {
+  vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+  gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+const char* kPresentFragment = R"(
+uniform sampler2D uPicture;
+out vec4 outColor;
+void main() { outColor = texelFetch(uPicture, ivec2(gl_FragCoord.xy), 0); }
+)";
+}  // namespace
+
+bool FrameTarget::Present() {
+  if (!presentProgram_) {
+    presentProgram_ = BuildProgram(kPresentVertex, kPresentFragment, "present");
+    glGenVertexArrays(1, &presentVao_);
+  }
+  if (!presentProgram_ || !CopyColour()) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glUseProgram(presentProgram_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, copyTexture_);
+  glUniform1i(glGetUniformLocation(presentProgram_, "uPicture"), 0);
+  glBindVertexArray(presentVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  return true;
+}
+
 void FrameTarget::Resolve(bool toWindow) {
+  // Into the window, one sample a pixel: a copy within the GPU's own format, then one
+  // triangle drawing it. A blit into the window converts formats on the slow path and,
+  // the first time, builds shaders of its own: a good part of the first frame.
+  if (toWindow && samples_ == 0 && Present()) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, toWindow ? 0 : fbo_);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -36,9 +36,11 @@ class FrameTarget {
 
  private:
   void Free();
+  bool Present();
   GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
   GLuint fbo_ = 0, color_ = 0;
   GLuint copyFbo_ = 0, copyTexture_ = 0;
+  GLuint presentProgram_ = 0, presentVao_ = 0;
   int width_ = 0, height_ = 0, samples_ = 0;
 };
 

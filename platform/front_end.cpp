@@ -126,9 +126,6 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndOptions& options, std::st
   fe->SetAntiAliasing(options.antiAliasing);
   if (!fe->target_->Resize(fe->fbWidth_, fe->fbHeight_, fe->TargetSamples()))
     return fail("cannot allocate the frame buffers");
-#ifndef __EMSCRIPTEN__
-  if (options.sound && !options.offscreen) fe->sound_ = std::make_unique<SoundDevice>();
-#endif
   return fe;
 }
 
@@ -410,9 +407,18 @@ void FrontEnd::Frame(float dt) {
     if (!options_.offscreen) SDL_GL_SwapWindow(window_);
   }
   if (firstFrameMs_ < 0 && drewFrame_) {
+    glFinish();  // the first frame counts once it is finished, not once it is handed over
     firstFrameMs_ = NowMs();
     engine::Log::Info("First frame drawn " + std::to_string(static_cast<int>(firstFrameMs_)) +
                       " ms after launch");
+  }
+  // The audio device opens once the first frame is up: opening it is a good part of
+  // start-up, and sound asked for in the first frame still plays, from here.
+  if (!soundTried_ && firstFrameMs_ >= 0) {
+    soundTried_ = true;
+#ifndef __EMSCRIPTEN__
+    if (options_.sound && !options_.offscreen) sound_ = std::make_unique<SoundDevice>();
+#endif
   }
   if (sound_) sound_->Service();
 }

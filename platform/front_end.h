@@ -152,6 +152,7 @@ class FrontEnd {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<FrameTarget> target_;
   std::unique_ptr<SoundDevice> sound_;
+  bool soundTried_ = false;
   engine::World* world_ = nullptr;
   std::map<engine::Key, std::function<void()>> keys_;
   PixelRect view_;

@@ -9,6 +9,7 @@ namespace platform {
 
 Renderer::MeshProgram Renderer::LoadMeshProgram(bool perVertex, bool textured) {
   MeshProgram p;
+  p.tried = true;
   p.id = BuildMeshProgram(perVertex, textured);
   if (!p.id) return p;
   auto loc = [&](const char* name) { return glGetUniformLocation(p.id, name); };
@@ -28,9 +29,15 @@ Renderer::MeshProgram Renderer::LoadMeshProgram(bool perVertex, bool textured) {
 }
 
 Renderer::Renderer() {
-  for (int perVertex = 0; perVertex < 2; ++perVertex)
-    for (int textured = 0; textured < 2; ++textured)
-      programs_[perVertex][textured] = LoadMeshProgram(perVertex, textured);
+  // One variant now, so a shader that does not build is known at once; the others are
+  // built when a material first asks for them (each costs start-up time).
+  Program(false, false);
+}
+
+const Renderer::MeshProgram& Renderer::Program(bool perVertex, bool textured) {
+  MeshProgram& p = programs_[perVertex][textured];
+  if (!p.tried) p = LoadMeshProgram(perVertex, textured);
+  return p;
 }
 
 Renderer::~Renderer() {
@@ -40,10 +47,7 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::ok() const {
-  for (const auto& row : programs_)
-    for (const MeshProgram& p : row)
-      if (!p.id) return false;
-  return batch_.ok() && edges_.ok();
+  return programs_[0][0].id && batch_.ok() && edges_.ok();
 }
 
 engine::Mat4 Renderer::Jittered(const engine::Mat4& projection, PixelRect view) const {

@@ -94,11 +94,13 @@ class Renderer {
   // The mesh shader lit per pixel or per vertex, with or without a picture (sampling a
   // blank one would cost a CPU renderer a texture fetch per pixel).
   struct MeshProgram {
+    bool tried = false;  // built, or found not to build
     GLuint id = 0;
     GLint model, viewProj, normalMat, color, emission, toLight, lightColor, ambient, specular,
         shininess, cameraPos, tex;
   };
   static MeshProgram LoadMeshProgram(bool perVertex, bool textured);
+  const MeshProgram& Program(bool perVertex, bool textured);
   MeshProgram programs_[2][2];  // [per vertex][textured]
   MeshCache meshes_;
   TextureCache textures_;

@@ -186,7 +186,8 @@ void Renderer::SmoothEdges(FrameTarget& target, const Mat4& viewProj, PixelRect 
 void Renderer::DrawMeshItem(const Item& it, const Mat4& viewProj, Vec3 cameraPos) {
   const engine::Material& m = *it.material;
   const bool textured = !m.texture.empty();
-  const MeshProgram& p = programs_[m.perVertexLighting][textured];
+  const MeshProgram& p = Program(m.perVertexLighting, textured);
+  if (!p.id) return;
   glUseProgram(p.id);
   glUniformMatrix4fv(p.model, 1, GL_FALSE, it.model.m);
   glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.m);

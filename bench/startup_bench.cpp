@@ -1,0 +1,96 @@
+// Start-up: from launching the game (`windlass --frames 1`, offscreen) to its first frame
+// drawn and finished, beside the same for a minimal SDL2 + OpenGL program of our own
+// (first_frame_floor: a window, a context, one frame), launched alternately in the same run.
+// Both are timed from the launch to the line each writes once its frame is finished, read
+// from a pipe. `x_floor` is the game's time over the floor's.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds from launching `argv` to a line of its output containing `marker`; negative
+// when it ends or fails without one. Its stdout and stderr both come through the pipe.
+double MsToMarker(const std::vector<std::string>& argv, const char* marker,
+                  const std::vector<std::string>& env) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  std::vector<char*> args, envp;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  for (char** e = environ; *e; ++e) envp.push_back(*e);
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  const Clock::time_point t0 = Clock::now();
+  const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  double ms = -1;
+  if (spawned == 0) {
+    std::string seen;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) {
+      seen.append(buf, static_cast<size_t>(n));
+      if (ms < 0 && seen.find(marker) != std::string::npos)
+        ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ms = -1;
+  }
+  close(fds[0]);
+  return ms;
+}
+
+void BM_Startup(benchmark::State& state) {
+  char dir[] = "/tmp/windlass-startup-XXXXXX";
+  if (!mkdtemp(dir)) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::string folder = dir;
+  // Its own data folder and preference store, so the run leaves nothing behind.
+  const std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "XDG_DATA_HOME=" + folder};
+  const std::vector<std::string> game = {
+      WINDLASS_EXE, "--frames", "1", "--size", "540x960", "--prefs", folder + "/prefs.db"};
+  const std::vector<std::string> floor = {FIRST_FRAME_FLOOR_EXE};
+  double gameMs = 0, floorMs = 0;
+  for (auto _ : state) {
+    const double g = MsToMarker(game, "First frame drawn", env);
+    const double f = MsToMarker(floor, "first frame", env);
+    if (g < 0 || f < 0) {
+      state.SkipWithError(g < 0 ? "the game drew no first frame" : "the floor program failed");
+      break;
+    }
+    gameMs += g, floorMs += f;
+    state.SetIterationTime(g / 1e3);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["floor_ms"] = floorMs / n;
+  state.counters["x_floor"] = floorMs > 0 ? gameMs / floorMs : 0;
+}
+BENCHMARK(BM_Startup)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
