@@ -39,33 +39,32 @@ Vec2 Anchored(Rect r, float w, float h, engine::TextAnchor a) {
 }  // namespace
 
 void Renderer::DrawCanvas(engine::World& world, PixelRect view, float realDt) {
-  std::vector<engine::Graphic*> graphics = engine::CollectGraphicsInDrawOrder(world);
+  const std::vector<engine::Graphic*>& graphics = engine::GraphicsInDrawOrder(world);
   if (graphics.empty()) return;
 
   // Button tints, faded over the button's fade time in real seconds.
+  RefreshLists(world);
   std::unordered_map<const engine::Graphic*, Color> tintOf;
   std::unordered_map<const engine::Button*, Color> tints;
   tintsMoving_ = false;
-  for (engine::GameObject* obj : world.AllObjects()) {
-    if (!obj->activeInHierarchy()) continue;
-    for (engine::Button* b : obj->GetComponents<engine::Button>()) {
-      engine::Graphic* target =
-          b->targetGraphic ? b->targetGraphic.get() : obj->GetComponent<engine::Graphic>();
-      if (!target) continue;
-      const Color goal = b->TintColor();
-      auto old = tints_.find(b);
-      Color cur = goal;
-      if (old != tints_.end() && b->colors.fadeDuration > 0)
-        cur = Color::Lerp(old->second, goal, realDt / b->colors.fadeDuration);
-      // The fade ends where a step no longer shows, so an idle window stops redrawing.
-      if (std::max({std::abs(cur.r - goal.r), std::abs(cur.g - goal.g), std::abs(cur.b - goal.b),
-                    std::abs(cur.a - goal.a)}) < 1.0f / 512)
-        cur = goal;
-      else
-        tintsMoving_ = true;
-      tints[b] = cur;
-      tintOf[target] = cur;
-    }
+  for (engine::Button* b : buttons_) {
+    engine::GameObject* obj = b->gameObject();
+    engine::Graphic* target =
+        b->targetGraphic ? b->targetGraphic.get() : obj->GetComponent<engine::Graphic>();
+    if (!target) continue;
+    const Color goal = b->TintColor();
+    auto old = tints_.find(b);
+    Color cur = goal;
+    if (old != tints_.end() && b->colors.fadeDuration > 0)
+      cur = Color::Lerp(old->second, goal, realDt / b->colors.fadeDuration);
+    // The fade ends where a step no longer shows, so an idle window stops redrawing.
+    if (std::max({std::abs(cur.r - goal.r), std::abs(cur.g - goal.g), std::abs(cur.b - goal.b),
+                  std::abs(cur.a - goal.a)}) < 1.0f / 512)
+      cur = goal;
+    else
+      tintsMoving_ = true;
+    tints[b] = cur;
+    tintOf[target] = cur;
   }
   tints_.swap(tints);
 
@@ -80,9 +79,9 @@ void Renderer::DrawCanvas(engine::World& world, PixelRect view, float realDt) {
     if (auto t = tintOf.find(g); t != tintOf.end()) c = Mul(c, t->second);
     if (c.a <= 0.002f) continue;
     ++stats_.graphics;
-    if (auto* img = dynamic_cast<engine::Image*>(g))
+    if (auto* img = g->As<engine::Image>())
       DrawImage(*img, c);
-    else if (auto* txt = dynamic_cast<engine::Text*>(g))
+    else if (auto* txt = g->As<engine::Text>())
       DrawText(*txt, c);
   }
   batch_.Flush();

@@ -1,9 +1,11 @@
 #pragma once
 #include "platform/gl.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/math/color.h"
 #include "engine/math/mat4.h"
@@ -17,6 +19,7 @@
 
 namespace engine {
 class Button;
+class Renderer;
 class Camera;
 class Graphic;
 class Image;
@@ -84,6 +87,9 @@ class Renderer {
   void DrawScene(engine::World& world, PixelRect view, FrameTarget& target);
   engine::Mat4 Jittered(const engine::Mat4& projection, PixelRect view) const;
   void SmoothEdges(FrameTarget& target, const engine::Mat4& viewProj, PixelRect view);
+  // The enabled renderers and buttons on active objects, in creation order; rebuilt when
+  // the hierarchy changes.
+  void RefreshLists(engine::World& world);
   void DrawMeshItem(const Item& item, const engine::Mat4& viewProj, engine::Vec3 cameraPos);
   void DrawBatchedItem(const Item& item, const engine::Camera& camera);
   void DrawCanvas(engine::World& world, PixelRect view, float realDt);
@@ -108,6 +114,10 @@ class Renderer {
   QuadBatch batch_;
   EdgePass edges_;
   std::unordered_map<const engine::Button*, engine::Color> tints_;
+  uint64_t listsEpoch_ = 0;
+  const engine::World* listsWorld_ = nullptr;
+  std::vector<engine::Renderer*> drawn_;
+  std::vector<engine::Button*> buttons_;
   int64_t frame_ = 0;
   bool tintsMoving_ = false;
   DrawStats stats_;

@@ -11,6 +11,7 @@
 #include "engine/gfx/particle_system.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/sprite_renderer.h"
+#include "engine/ui/button.h"
 #include "platform/frame_target.h"
 #include "platform/render_item.h"
 
@@ -71,11 +72,10 @@ void Renderer::DrawScene(engine::World& world, PixelRect view, FrameTarget& targ
     Vec3 p{m.at(0, 3), m.at(1, 3), m.at(2, 3)};
     return Vec3::Dot(p - camPos, camFwd);
   };
-  for (engine::GameObject* obj : world.AllObjects()) {
-    if (!obj->activeInHierarchy()) continue;
-    for (const auto& comp : obj->components()) {
-      auto* r = dynamic_cast<engine::Renderer*>(comp.get());
-      if (!r || !r->enabled()) continue;
+  RefreshLists(world);
+  for (engine::Renderer* r : drawn_) {
+    engine::GameObject* obj = r->gameObject();
+    {
       Item base;
       base.renderer = r;
       base.order = order++;
@@ -83,7 +83,7 @@ void Renderer::DrawScene(engine::World& world, PixelRect view, FrameTarget& targ
       base.model = obj->transform()->localToWorldMatrix();
       base.distance = distanceOf(base.model);
       const engine::Material* first = r->sharedMaterial().get();
-      if (dynamic_cast<engine::MeshRenderer*>(r)) {
+      if (r->Is<engine::MeshRenderer>()) {
         auto* filter = obj->GetComponent<engine::MeshFilter>();
         if (!filter) continue;
         const GpuMesh* gm = meshes_.Get(filter->sharedMesh, frame_);
@@ -113,13 +113,13 @@ void Renderer::DrawScene(engine::World& world, PixelRect view, FrameTarget& targ
       it.material = first;
       it.queue = first ? std::max(first->renderQueue, 2500) : 3000;
       it.transparent = true;
-      if (auto* sr = dynamic_cast<engine::SpriteRenderer*>(r)) {
+      if (auto* sr = r->As<engine::SpriteRenderer>()) {
         if (!sr->sprite) continue;
         it.kind = Item::Kind::Sprite;
-      } else if (auto* lr = dynamic_cast<engine::LineRenderer*>(r)) {
+      } else if (auto* lr = r->As<engine::LineRenderer>()) {
         if (lr->positionCount() < 2) continue;
         it.kind = Item::Kind::Line;
-      } else if (dynamic_cast<engine::ParticleSystemRenderer*>(r)) {
+      } else if (r->Is<engine::ParticleSystemRenderer>()) {
         auto* ps = obj->GetComponent<engine::ParticleSystem>();
         if (!ps || ps->particleCount() == 0) continue;
         it.kind = Item::Kind::Particles;
@@ -171,6 +171,22 @@ void Renderer::DrawScene(engine::World& world, PixelRect view, FrameTarget& targ
   batch_.Flush();
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
+}
+
+void Renderer::RefreshLists(engine::World& world) {
+  if (listsEpoch_ == engine::GameObject::HierarchyEpoch() && listsWorld_ == &world) return;
+  listsEpoch_ = engine::GameObject::HierarchyEpoch();
+  listsWorld_ = &world;
+  drawn_.clear();
+  buttons_.clear();
+  for (engine::GameObject* obj : world.AllObjects()) {
+    if (!obj->activeInHierarchy()) continue;
+    for (const auto& comp : obj->components()) {
+      if (!comp->enabled()) continue;
+      if (auto* r = comp->As<engine::Renderer>()) drawn_.push_back(r);
+      if (auto* b = comp->As<engine::Button>()) buttons_.push_back(b);
+    }
+  }
 }
 
 void Renderer::SmoothEdges(FrameTarget& target, const Mat4& viewProj, PixelRect view) {

@@ -6,6 +6,11 @@
 
 namespace engine {
 
+int detail::NewKindBit() {
+  static int next = 0;
+  return next++;
+}
+
 Component::~Component() = default;
 
 Transform* Component::transform() const {
@@ -22,6 +27,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  GameObject::TouchHierarchy();
   if (!object_ || !awoken_ || !object_->activeInHierarchy()) return;
   if (enabled && !enabledCalled_) {
     enabledCalled_ = true;

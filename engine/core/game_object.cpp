@@ -19,6 +19,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
   raw->transform_ = t.get();
   raw->Attach(std::move(t));
   if (parent) raw->transform_->SetParent(parent, false);
+  TouchHierarchy();
   return raw;
 }
 
@@ -43,6 +44,7 @@ void GameObject::SetActive(bool active) {
   activeSelf_ = active;
   bool now = activeInHierarchy();
   Transform::epoch_++;
+  TouchHierarchy();
   if (was != now) PropagateActivation(now);
 }
 
@@ -51,6 +53,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   raw->object_ = this;
   components_.push_back(std::move(c));
   world_->RegisterComponent(raw);
+  TouchHierarchy();
   if (!world_->constructing() && activeInHierarchy()) {
     raw->awoken_ = true;
     raw->Awake();

@@ -47,14 +47,16 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+      if (!c->destroying_)
+        if (T* t = c->template As<T>()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+      if (!c->destroying_)
+        if (T* t = c->template As<T>()) out.push_back(t);
     return out;
   }
   // This object first, then its ancestors.
@@ -85,6 +87,12 @@ class GameObject final : public Object {
     return transform_->parent() ? transform_->parent()->gameObject() : nullptr;
   }
 
+  // Counts every change of which objects and components there are, how they hang
+  // together, their order and whether they are active or enabled (not their placement),
+  // so lists built from the hierarchy can tell when to rebuild.
+  static uint64_t HierarchyEpoch() { return hierarchyEpoch_; }
+  static void TouchHierarchy() { ++hierarchyEpoch_; }
+
  private:
   friend class World;
   friend class Component;
@@ -110,6 +118,7 @@ class GameObject final : public Object {
   bool keepAcrossScenes_ = false;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  static inline uint64_t hierarchyEpoch_ = 0;
 };
 
 template <class T>

@@ -103,6 +103,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
   }
   Touch();
+  GameObject::TouchHierarchy();
   bool nowActive = obj->activeInHierarchy();
   if (wasActive != nowActive) obj->PropagateActivation(nowActive);
 }
@@ -124,6 +125,7 @@ void Transform::SetSiblingIndex(int index) {
   index = std::clamp(index, 0, static_cast<int>(sib.size()));
   sib.insert(sib.begin() + index, this);
   Touch();
+  GameObject::TouchHierarchy();
 }
 
 void Transform::SetAsLastSibling() {

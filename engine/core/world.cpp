@@ -87,9 +87,11 @@ void World::RegisterComponent(Component* c) {
 }
 
 void World::Unroot(GameObject* obj) {
+  GameObject::TouchHierarchy();
   roots_.erase(std::remove(roots_.begin(), roots_.end(), obj), roots_.end());
 }
 void World::Reroot(GameObject* obj) {
+  GameObject::TouchHierarchy();
   roots_.push_back(obj);
 }
 
@@ -169,6 +171,8 @@ void World::RunUpdates(bool late) {
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
     if (!c || c->destroying_ || !c->awoken_ || !c->enabled_) continue;
+    // Nothing to call (its Start is done and it has no such hook): skip the hierarchy walk.
+    if (c->started_ && (late ? c->noLateUpdate_ : c->noUpdate_)) continue;
     if (!c->object_->activeInHierarchy()) continue;
     if (!late && !c->started_) {
       c->started_ = true;
@@ -209,12 +213,13 @@ GameObject* World::FindActive(std::string_view name) const {
 void World::Destroy(GameObject* obj) {
   if (!obj || obj->destroyPending_) return;
   obj->destroyPending_ = true;
+  GameObject::TouchHierarchy();
   pendingDestroy_.push_back(obj);
 }
 
 void World::Destroy(Component* c) {
   if (!c || c->destroying_) return;
-  if (dynamic_cast<Transform*>(c)) {
+  if (c->Is<Transform>()) {
     Log::Error("a Transform cannot be destroyed on its own; destroy its object");
     return;
   }
@@ -273,6 +278,7 @@ void World::DestroyNow(GameObject* obj) {
       Component* c = o->components_[i].get();
       if (c->destroying_) continue;
       c->destroying_ = true;
+      GameObject::TouchHierarchy();
       StopRoutinesOf(c);
       if (c->awoken_) c->OnDestroy();
     }
@@ -301,6 +307,7 @@ void World::DestroyComponentNow(Component* c) {
     c->OnDisable();
   }
   c->destroying_ = true;
+  GameObject::TouchHierarchy();
   if (c->awoken_) c->OnDestroy();
   c->life()->alive = false;
 }

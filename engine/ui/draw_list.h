@@ -12,4 +12,9 @@ class World;
 // disabled canvases are left out.
 std::vector<Graphic*> CollectGraphicsInDrawOrder(World& world);
 
+// The same list, kept: rebuilt only when the hierarchy changed (objects, components, their
+// order, activity or enabling; GameObject::HierarchyEpoch) or a canvas's sorting did. Valid
+// until the next call or the next change of the hierarchy.
+const std::vector<Graphic*>& GraphicsInDrawOrder(World& world);
+
 }  // namespace engine

@@ -11,7 +11,7 @@ namespace {
 template <class I>
 bool Handles(const GameObject* o) {
   for (auto& c : o->components())
-    if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled()) return true;
+    if (c->Is<I>() && c->isActiveAndEnabled()) return true;
   return false;
 }
 
@@ -29,12 +29,12 @@ bool Execute(GameObject* target, F call) {
   if (!target) return false;
   std::vector<Ptr<Component>> found;
   for (auto& c : target->components())
-    if (dynamic_cast<I*>(c.get())) found.emplace_back(c.get());
+    if (c->Is<I>()) found.emplace_back(c.get());
   bool any = false;
   for (Ptr<Component>& pc : found) {
     Component* c = pc.get();
     if (!c || !c->isActiveAndEnabled()) continue;
-    call(*dynamic_cast<I*>(c));
+    call(*c->As<I>());
     any = true;
   }
   return any;
@@ -56,7 +56,7 @@ void EventSystem::QueuePointerUp(Vec2 position, int pointerId) {
 }
 
 Graphic* EventSystem::Raycast(Vec2 position) const {
-  std::vector<Graphic*> list = CollectGraphicsInDrawOrder(World::Current());
+  const std::vector<Graphic*>& list = GraphicsInDrawOrder(World::Current());
   for (auto it = list.rbegin(); it != list.rend(); ++it)
     if ((*it)->AcceptsPointerAt(position)) return *it;
   return nullptr;

@@ -168,12 +168,29 @@ TEST(Routing, TopmostAcceptingWidgetIsHit) {
        [](UiScene& t) { t.canvas->GetComponent<Canvas>()->SetEnabled(false); },
        {300, 300},
        "none"},
+      {"sibling moved to the end is on top",
+       [](UiScene& t) { t.a->transform()->SetAsLastSibling(); },
+       {300, 300},
+       "A"},
+      {"destroyed widget is gone after its frame",
+       [](UiScene& t) {
+         t.world.Destroy(t.b);
+         t.world.Step(1.0f / 60);
+       },
+       {300, 300},
+       "A"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    UiScene scene;  // each case in a fresh world
-    if (c.setup) c.setup(scene);
-    EXPECT_EQ(scene.HitAt(c.at), c.hit);
+    // The hit test keeps its list of graphics between events: a change made after an
+    // earlier hit test must be seen as well as one made before the first.
+    for (bool earlier : {false, true}) {
+      SCOPED_TRACE(earlier ? "changed after a hit test" : "changed before any");
+      UiScene scene;  // each case in a fresh world
+      if (earlier) scene.HitAt(c.at);
+      if (c.setup) c.setup(scene);
+      EXPECT_EQ(scene.HitAt(c.at), c.hit);
+    }
   }
 }
 
