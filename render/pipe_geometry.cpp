@@ -157,30 +157,32 @@ void BuildNodes(const std::vector<Vec3>& points, float pipeRadius, std::vector<P
 
 namespace {
 
-// Half-angle sines and cosines of the ring's k-th turn, as a rotation quaternion takes them.
-Vec2 HalfTurn(int k, int segments) {
+// Sine and cosine of the ring's k-th turn.
+Vec2 Turn(int k, int segments) {
   const float step = 360.0f / static_cast<float>(segments);
-  float h = step * static_cast<float>(k) * engine::kDeg2Rad * 0.5f;
-  return {std::sin(h), std::cos(h)};
+  float a = step * static_cast<float>(k) * engine::kDeg2Rad;
+  return {std::sin(a), std::cos(a)};
 }
 
-// One ring with the turns given, written from index `at` of lists already long enough; the
-// rotation is the unit quaternion about the normalised axis, written out so the ring needs
-// no quaternion per vertex.
+// One ring with the turns given, written from index `at` of lists already long enough. The
+// turn about the normalised axis n takes sectionDir s to s cos + (n x s) sin + n (n.s)(1 -
+// cos) (the unit quaternion's rotation written out), so a ring needs two products, and every
+// vertex a handful of multiplications. Its normal is the turned s made unit; a zero axis
+// leaves s unturned.
 void Ring(Vec3* vertices, Vec2* uvs, Vec3* normals, Vec3 center, Vec3 direction, Vec3 sectionDir,
-          float radius, float v, int segments, const Vec2* halfTurns) {
-  const Vec3 n = direction.Normalized();  // a zero axis leaves sectionDir unturned
+          float radius, float v, int segments, const Vec2* turns) {
+  const Vec3 n = direction.Normalized();
+  const Vec3 across = Vec3::Cross(n, sectionDir);
+  const Vec3 along = n * Vec3::Dot(n, sectionDir);
+  const bool still = n == Vec3{};
+  const float len = sectionDir.Length() * std::fabs(radius);
+  const float unit = len > engine::kNormalizeEpsilon ? 1.0f / sectionDir.Length() : 0.0f;
   const float perSegment = 1.0f / static_cast<float>(segments);
   for (int k = 0; k < segments; ++k) {
-    const Vec2 sc = halfTurns ? halfTurns[k] : HalfTurn(k, segments);
-    const Vec3 u = n * sc.x;
-    const Vec3 t = Vec3::Cross(u, sectionDir) * 2.0f;
-    const Vec3 r = sectionDir + t * sc.y + Vec3::Cross(u, t);
-    const Vec3 vertex = center + r * radius;
-    const Vec3 out = vertex - center;
-    const float len = out.Length();
-    vertices[k] = vertex;
-    normals[k] = len > engine::kNormalizeEpsilon ? out * (1.0f / len) : Vec3{};
+    const Vec2 sc = turns ? turns[k] : Turn(k, segments);  // sine, cosine
+    const Vec3 r = still ? sectionDir : sectionDir * sc.y + across * sc.x + along * (1 - sc.y);
+    vertices[k] = center + r * radius;
+    normals[k] = r * (radius < 0 ? -unit : unit);
     uvs[k] = {static_cast<float>(k) * perSegment, v};
   }
 }
@@ -252,23 +254,39 @@ void GenerateMesh2(const std::vector<Vec3>& points, const PipeSettings& settings
   BuildNodes(points, settings.pipeRadius, nodes);
 
   if (mesh.name != kMeshName) mesh.name = kMeshName;
-  mesh.Clear();
   if (mesh.subMeshes.size() != 1) mesh.subMeshes.resize(1);
   auto& tris = mesh.subMeshes[0];
-  if (nodes.empty()) return;
+  if (nodes.empty()) {
+    mesh.Clear();
+    scratch.trianglesFor = {};
+    return;
+  }
 
   const int segments = settings.pipeSegments;
   const float total = nodes.back().TotalLength;
   const float circumference = settings.pipeRadius * kTwoPi;
   // Every ring turns by the same angles: their sines and cosines are worked out once.
-  scratch.halfTurns.clear();
-  for (int k = 0; k < segments; ++k) scratch.halfTurns.push_back(HalfTurn(k, segments));
-  const size_t runs = nodes.size() > 0 ? nodes.size() - 1 : 0;
+  scratch.turns.clear();
+  for (int k = 0; k < segments; ++k) scratch.turns.push_back(Turn(k, segments));
+  const size_t runs = nodes.size() - 1;
   const size_t vertexCount = 2 * runs * static_cast<size_t>(std::max(segments, 0));
+  // Every vertex is written below, so the lists only take their length.
   mesh.vertices.resize(vertexCount);
   mesh.normals.resize(vertexCount);
   mesh.uv.resize(vertexCount);
-  tris.reserve(3 * vertexCount);
+  // The triangles depend on the number of runs and segments only: a rope that keeps its
+  // layout keeps its list. Flat shading and double sides rewrite the list, so it is made
+  // anew for them.
+  const PipeScratch::Layout layout{runs, segments};
+  const bool keep = !settings.flatShading && !settings.makeDoubleSided &&
+                    scratch.trianglesFor == layout && tris.size() == 6 * vertexCount / 2;
+  if (!keep) {
+    tris.clear();
+    tris.reserve(3 * vertexCount);
+    for (size_t i = 0; i < runs; ++i) MakeCylinderTriangles(tris, static_cast<int>(i), segments);
+    scratch.trianglesFor =
+        settings.flatShading || settings.makeDoubleSided ? PipeScratch::Layout{} : layout;
+  }
   const size_t n = static_cast<size_t>(std::max(segments, 0));
   size_t at = 0;
   for (size_t i = 0; i + 1 < nodes.size(); ++i) {
@@ -282,11 +300,10 @@ void GenerateMesh2(const std::vector<Vec3>& points, const PipeSettings& settings
         const PipeNode& node = nodes[j];
         Ring(mesh.vertices.data() + at, mesh.uv.data() + at, mesh.normals.data() + at, node.Pos,
              node.Dir, node.SectionDir, node.Radius, (total - node.TotalLength) / circumference,
-             segments, scratch.halfTurns.data());
+             segments, scratch.turns.data());
       }
       at += n;
     }
-    MakeCylinderTriangles(tris, static_cast<int>(i), segments);
   }
 }
 

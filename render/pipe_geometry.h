@@ -31,8 +31,15 @@ struct PipeScratch {
   std::vector<engine::Vec3> vertices, normals;
   std::vector<engine::Vec2> uv;
   std::vector<uint32_t> triangles;
-  std::vector<engine::Vec2> halfTurns;  // sine and cosine of each ring turn's half angle
-  std::vector<engine::Vec3> rounded;    // the points with their bends drawn round
+  std::vector<engine::Vec2> turns;  // sine and cosine of each ring turn
+  // The layout the mesh's triangle list was last made for (runs, segments).
+  struct Layout {
+    size_t runs = 0;
+    int segments = -1;
+    bool operator==(const Layout&) const = default;
+  };
+  Layout trianglesFor;
+  std::vector<engine::Vec3> rounded;  // the points with their bends drawn round
 };
 
 // The tube geometry, free of any scene so it can be driven and checked directly.

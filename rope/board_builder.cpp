@@ -119,7 +119,7 @@ void BuildWall(const Wall& w, Transform* parent, int index) {
   // A polyline: its edge collider for the knob, a rail along it to see it.
   GameObject* col = Child("Collider", o->transform());
   SetLayer(col, "Wall");
-  col->AddComponent<engine::EdgeCollider2D>()->points = w.segments;
+  col->AddComponent<engine::EdgeCollider2D>()->SetPoints(w.segments);
   DressPolylineWall(o->transform(), w.segments);
 }
 

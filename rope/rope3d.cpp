@@ -465,14 +465,27 @@ void Rope3D::UpdateColor() {
   if (!CheckComplete() && SocketDistance() < kSocketRadius) SetRopeInvaildColor();
 }
 
-void Rope3D::CheckObstaclesWithRay(Vec2 start, Vec2 end,
+void Rope3D::CheckObstaclesWithRay(size_t run, Vec2 start, Vec2 end, uint64_t obstaclesVersion,
                                    std::array<RaycastHit2D, kHitBufferSize>& hits) {
   Vec2 dir = end - start;
   float dist = dir.Length();
-  int n = engine::Physics2D::RaycastNonAlloc(start, dir, dist, hits, m_ObstacleLayerMask);
-  for (int i = 0; i < n; ++i) m_ObstacleHits.push_back(hits[i].collider);
+  // A run that stayed where it was, among obstacles that stayed as they were, meets the
+  // same obstacles: only the runs that moved (the last, mostly) are cast again.
+  if (run >= obstacleRuns_.size()) obstacleRuns_.resize(run + 1);
+  ObstacleRun& kept = obstacleRuns_[run];
+  if (kept.start != start || kept.end != end || kept.version != obstaclesVersion) {
+    int n = engine::Physics2D::RaycastNonAlloc(start, dir, dist, hits, m_ObstacleLayerMask);
+    kept.hits.clear();
+    for (int i = 0; i < n; ++i) kept.hits.push_back(hits[i].collider);
+    kept.start = start;
+    kept.end = end;
+    kept.version = obstaclesVersion;
+  }
+  m_ObstacleHits.insert(m_ObstacleHits.end(), kept.hits.begin(), kept.hits.end());
   float radius = Pipe ? Pipe->pipeRadius : 0.0f;
-  n = engine::Physics2D::CircleCastNonAlloc(start, radius, dir, dist, hits, m_ropeLayerMask);
+  // The rope's own edge lies along every run; the cast leaves it out.
+  int n = engine::Physics2D::CircleCastNonAlloc(start, radius, dir, dist, hits, m_ropeLayerMask,
+                                                RopeCollider2D.get());
   for (int i = 0; i < n; ++i) {
     engine::GameObject* parent = ParentOf(hits[i].collider);
     RopeHole* hole = parent ? parent->GetComponent<RopeHole>() : nullptr;
@@ -491,12 +504,14 @@ void Rope3D::CheckObstacles() {
   CrossRopes.clear();
 
   std::array<RaycastHit2D, kHitBufferSize> hits{};
+  const uint64_t obstacles = engine::Physics2D::LayersVersion(m_ObstacleLayerMask);
   Vec2 start = StartPos ? StartPos->position().xy() : Vec2{};
+  size_t run = 0;
   for (const PinRoll& w : PinRolls) {
-    CheckObstaclesWithRay(start, w.StartTangent, hits);
+    CheckObstaclesWithRay(run++, start, w.StartTangent, obstacles, hits);
     start = w.EndTangent;
   }
-  CheckObstaclesWithRay(start, transform()->position().xy(), hits);
+  CheckObstaclesWithRay(run, start, transform()->position().xy(), obstacles, hits);
 
   auto obstacleOf = [](engine::Collider2D* c) -> Obstacle* {
     engine::GameObject* parent = ParentOf(c);

@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -128,7 +130,8 @@ class Rope3D : public engine::Component {
   void OnUnRollPin(::Pin* pin);
   void SetupColor();
   void CheckObstacles();
-  void CheckObstaclesWithRay(engine::Vec2 start, engine::Vec2 end,
+  void CheckObstaclesWithRay(size_t run, engine::Vec2 start, engine::Vec2 end,
+                             uint64_t obstaclesVersion,
                              std::array<engine::RaycastHit2D, kHitBufferSize>& hits);
   void UpdateSocket();
   bool OwnsPin(const ::Pin* pin) const;
@@ -139,6 +142,15 @@ class Rope3D : public engine::Component {
   int m_ropeLayerMask = 0;
   int wallLayer_ = -1;
   std::vector<engine::Collider2D*> m_ObstacleHits;  // valid only during one check
+  // Each straight run's obstacle hits as last cast, with where the run lay and the obstacle
+  // layer's version then.
+  struct ObstacleRun {
+    engine::Vec2 start{kNaN, kNaN}, end{kNaN, kNaN};
+    uint64_t version = 0;
+    std::vector<engine::Collider2D*> hits;
+  };
+  static constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  std::vector<ObstacleRun> obstacleRuns_;
   std::vector<engine::Ptr<Obstacle>> m_Obstacles;
   std::vector<engine::RaycastHit2D> m_hits;
   std::vector<engine::RaycastHit2D> probe_;  // raw probe buffer, grown only when full

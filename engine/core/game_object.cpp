@@ -30,6 +30,7 @@ void GameObject::SetLayer(int layer) {
   }
   layer_ = layer;
   Transform::epoch_++;  // colliders are filtered by layer
+  ++layerEpoch_;
 }
 
 bool GameObject::activeInHierarchy() const {

@@ -92,6 +92,8 @@ class GameObject final : public Object {
   // so lists built from the hierarchy can tell when to rebuild.
   static uint64_t HierarchyEpoch() { return hierarchyEpoch_; }
   static void TouchHierarchy() { ++hierarchyEpoch_; }
+  // Counts every change of any object's layer.
+  static uint64_t LayerEpoch() { return layerEpoch_; }
 
  private:
   friend class World;
@@ -119,6 +121,7 @@ class GameObject final : public Object {
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   static inline uint64_t hierarchyEpoch_ = 0;
+  static inline uint64_t layerEpoch_ = 0;
 };
 
 template <class T>

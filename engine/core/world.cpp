@@ -53,6 +53,11 @@ void DropEndedRoutines(Entries& routines) {
 }
 }  // namespace
 
+size_t World::NewServiceSlot() {
+  static size_t next = 0;
+  return next++;
+}
+
 World::World() : previous_(g_current) {
   g_current = this;
 }
@@ -65,6 +70,7 @@ World::~World() {
   for (auto& e : routines_)
     if (e->handle) e->handle.destroy();
   routines_.clear();
+  slots_.clear();
   for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
     const Service& s = **it;
     services_.erase(typeid(s));
@@ -297,6 +303,7 @@ void World::DestroyNow(GameObject* obj) {
   for (GameObject* o : tree) o->life()->alive = false;
   for (GameObject* o : tree)
     for (auto& c : o->components_) c->life()->alive = false;
+  deadToFree_ = true;
 }
 
 void World::DestroyComponentNow(Component* c) {
@@ -310,6 +317,7 @@ void World::DestroyComponentNow(Component* c) {
   GameObject::TouchHierarchy();
   if (c->awoken_) c->OnDestroy();
   c->life()->alive = false;
+  deadToFree_ = true;
 }
 
 void World::FlushDestroyed() {
@@ -325,7 +333,12 @@ void World::FlushDestroyed() {
   // A DestroyImmediate or LoadScene from inside a pass: the dead stay listed (every pass
   // skips them) and are freed by the frame's Destroy phase.
   if (walking_ > 0) return;
-  // Free what is dead.
+  // Free what is dead: the lists are walked only when something died.
+  if (!deadToFree_) {
+    DropEndedRoutines(routines_);
+    return;
+  }
+  deadToFree_ = false;
   components_.erase(std::remove_if(components_.begin(), components_.end(),
                                    [](Component* c) { return !c->life()->alive; }),
                     components_.end());

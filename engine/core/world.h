@@ -59,18 +59,26 @@ class World {
   FramePhase phase() const { return phase_; }
   bool inFrame() const { return inFrame_; }
 
+  // Static queries (physics, input, events) reach their service on every call: each service
+  // type has a slot of its own, so finding one is an index, not a lookup.
   template <class S>
   S& Get() {
+    const size_t slot = ServiceSlot<S>();
+    if (slot < slots_.size() && slots_[slot]) return static_cast<S&>(*slots_[slot]);
     auto it = services_.find(typeid(S));
-    if (it != services_.end()) return static_cast<S&>(*it->second);
-    auto s = std::make_unique<S>();
-    S& ref = *s;
-    serviceOrder_.push_back(s.get());
-    services_.emplace(typeid(S), std::move(s));
-    return ref;
+    if (it == services_.end()) {
+      auto s = std::make_unique<S>();
+      serviceOrder_.push_back(s.get());
+      it = services_.emplace(typeid(S), std::move(s)).first;
+    }
+    if (slot >= slots_.size()) slots_.resize(slot + 1, nullptr);
+    slots_[slot] = it->second.get();
+    return static_cast<S&>(*it->second);
   }
   template <class S>
   S* Find() {
+    const size_t slot = ServiceSlot<S>();
+    if (slot < slots_.size() && slots_[slot]) return static_cast<S*>(slots_[slot]);
     auto it = services_.find(typeid(S));
     return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
   }
@@ -134,7 +142,8 @@ class World {
   FramePhase phase_ = FramePhase::Input;
   bool inFrame_ = false;
   int constructionDepth_ = 0;
-  int walking_ = 0;  // passes over components_ or routines_ in progress: no compaction then
+  int walking_ = 0;          // passes over components_ or routines_ in progress: no compaction then
+  bool deadToFree_ = false;  // objects or components died since the last compaction
   std::vector<Component*> constructed_;  // attached while a template was being built
   World* previous_ = nullptr;
 
@@ -148,7 +157,14 @@ class World {
   RoutineEntry* resuming_ = nullptr;  // the routine whose step is running
   uint64_t routinePass_ = 0;          // counts routine passes, so none resumes twice in one
 
+  static size_t NewServiceSlot();
+  template <class S>
+  static size_t ServiceSlot() {
+    static const size_t slot = NewServiceSlot();
+    return slot;
+  }
   std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
+  std::vector<Service*> slots_;  // by ServiceSlot; null until first asked for
   std::vector<Service*> serviceOrder_;
   std::function<void()> renderHook_;
   std::function<void()> sceneBuilder_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -50,12 +51,20 @@ class BoxCollider2D : public Collider2D {
 // from either side.
 class EdgeCollider2D : public Collider2D {
  public:
-  std::vector<Vec2> points;
-
-  // Meant to be called every frame: with an unchanged count the storage is reused.
-  void SetPoints(const std::vector<Vec2>& pts) { points.assign(pts.begin(), pts.end()); }
-  int pointCount() const { return static_cast<int>(points.size()); }
+  const std::vector<Vec2>& points() const { return points_; }
+  // Meant to be called every frame: with an unchanged count the storage is reused. Queries
+  // look at the points again only after this was called.
+  void SetPoints(const std::vector<Vec2>& pts) {
+    points_.assign(pts.begin(), pts.end());
+    ++pointsVersion_;
+  }
+  uint64_t pointsVersion() const { return pointsVersion_; }
+  int pointCount() const { return static_cast<int>(points_.size()); }
   Kind kind() const override { return Kind::Edge; }
+
+ private:
+  std::vector<Vec2> points_;
+  uint64_t pointsVersion_ = 0;
 };
 
 }  // namespace engine

@@ -42,8 +42,13 @@ std::vector<RaycastHit2D> Physics2D::CircleCastAll(Vec2 origin, float radius, Ve
 }
 
 int Physics2D::CircleCastNonAlloc(Vec2 origin, float radius, Vec2 direction, float distance,
-                                  std::span<RaycastHit2D> results, int layerMask) {
-  return Scene().CircleCast(origin, radius, direction, distance, layerMask, results);
+                                  std::span<RaycastHit2D> results, int layerMask,
+                                  const Collider2D* ignore) {
+  return Scene().CircleCast(origin, radius, direction, distance, layerMask, results, ignore);
+}
+
+uint64_t Physics2D::LayersVersion(int layerMask) {
+  return Scene().LayersVersion(layerMask);
 }
 
 Collider2D* Physics2D::OverlapPoint(Vec2 point, int layerMask) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -51,15 +52,21 @@ class Physics2D {
   static std::vector<RaycastHit2D> CircleCastAll(Vec2 origin, float radius, Vec2 direction,
                                                  float distance = kMaxFloat,
                                                  int layerMask = Layers::kAllLayers);
+  // `ignore` (may be null) is never reported: a caster's own collider, say.
   static int CircleCastNonAlloc(Vec2 origin, float radius, Vec2 direction, float distance,
-                                std::span<RaycastHit2D> results,
-                                int layerMask = Layers::kAllLayers);
+                                std::span<RaycastHit2D> results, int layerMask = Layers::kAllLayers,
+                                const Collider2D* ignore = nullptr);
 
   // A collider containing the point (edges: within 1e-4), or null. With several, the one
   // enabled first.
   static Collider2D* OverlapPoint(Vec2 point, int layerMask = Layers::kAllLayers);
   // A collider overlapping the circle, or null; with several, the one enabled first.
   static Collider2D* OverlapCircle(Vec2 point, float radius, int layerMask = Layers::kAllLayers);
+
+  // A number that changes whenever a collider on one of the mask's layers is added, removed,
+  // moved or reshaped (or changes layer): results of queries against those layers can be
+  // kept while it stays the same.
+  static uint64_t LayersVersion(int layerMask);
 };
 
 }  // namespace engine

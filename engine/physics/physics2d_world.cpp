@@ -66,8 +66,7 @@ struct Physics2DWorld::Impl {
     b2Body* body = nullptr;
     uint64_t order = 0;
     uint64_t matrixEpoch = UINT64_MAX;
-    uint64_t layerEpoch = UINT64_MAX;
-    int layer = 0;
+    int layer = 0;  // as the per-layer lists were sorted
     Mat4 matrix;
     std::vector<Vec2> key;  // world geometry the body was last built from
     float keyRadius = -1;
@@ -76,7 +75,7 @@ struct Physics2DWorld::Impl {
     Vec2 localOffset{};
     float localRadius = 0;
     Vec2 localSize{};
-    std::vector<Vec2> localPoints;
+    uint64_t pointsVersion = UINT64_MAX;
     std::vector<b2AABB> chunks;  // an edge's segment runs, kChunk segments each
     bool built = false;
     bool hasShape = false;
@@ -86,9 +85,20 @@ struct Physics2DWorld::Impl {
   b2World world{b2Vec2(0, 0)};
   std::vector<std::unique_ptr<Entry>> entries;
   std::vector<Entry*> edges;  // the edge colliders among them, tested without Box2D
+  // The entries of each layer, so a query brings up to date only the layers it asks for.
+  // Sorted again when an entry comes or goes or any object's layer changes.
+  std::vector<Entry*> byLayer[32];
+  uint64_t sortedLayerEpoch = UINT64_MAX;
+  bool sorted = false;
+  uint32_t fixtureLayers = 0;  // layers with colliders in Box2D (all but edges)
   uint64_t nextOrder = 0;
   std::vector<Vec2> scratch;
   std::vector<RaycastHit2D> hits;
+  const Collider2D* ignore = nullptr;  // of the cast running
+  // Bumped for each layer when one of its colliders is rebuilt, comes or goes; `moves`
+  // when colliders change layers.
+  uint64_t layerVersion[32] = {};
+  uint64_t moves = 0;
   bool hasBounds = false;
   b2AABB bounds{};
 
@@ -116,7 +126,7 @@ struct Physics2DWorld::Impl {
         return 0;
       }
       case Collider2D::Kind::Edge:
-        for (Vec2 p : static_cast<EdgeCollider2D*>(c)->points) scratch.push_back(world(p));
+        for (Vec2 p : static_cast<EdgeCollider2D*>(c)->points()) scratch.push_back(world(p));
         return 0;
     }
     return 0;
@@ -214,7 +224,7 @@ struct Physics2DWorld::Impl {
   template <class Fn>
   void ForEdgeSegments(int mask, Vec2 lo, Vec2 hi, float grow, Fn&& fn) {
     for (Entry* e : edges) {
-      if (!e->hasShape || !InMask(e->collider, mask)) continue;
+      if (!e->hasShape || e->collider == ignore || !InMask(e->collider, mask)) continue;
       b2AABB outer = e->bounds;
       outer.lowerBound -= b2Vec2(grow, grow);
       outer.upperBound += b2Vec2(grow, grow);
@@ -257,66 +267,80 @@ struct Physics2DWorld::Impl {
         break;
       }
       case Collider2D::Kind::Edge: {
-        const std::vector<Vec2>& pts = static_cast<EdgeCollider2D*>(c)->points;
-        if (same && std::equal(pts.begin(), pts.end(), e.localPoints.begin(), e.localPoints.end()))
-          return true;
-        e.localPoints.assign(pts.begin(), pts.end());
-        return false;
+        // An edge's points change only through SetPoints, which counts its calls.
+        const uint64_t v = static_cast<EdgeCollider2D*>(c)->pointsVersion();
+        same = same && v == e.pointsVersion;
+        e.pointsVersion = v;
+        break;
       }
     }
     return same;
   }
 
-  // Brings the bodies of the colliders a query with `mask` can report up to date. The
-  // others may lag behind: their fixtures stay in the tree, but every query filters by the
-  // live layer, so a lagging body is never reported, and it catches up at the first query
-  // whose mask takes it in.
-  void Sync(int mask) {
-    uint64_t epoch = Transform::Epoch();
-    bool changed = false, treeChanged = false;
+  void SortByLayer() {
+    if (sorted && sortedLayerEpoch == GameObject::LayerEpoch()) return;
+    ++moves;
+    for (auto& list : byLayer) list.clear();
+    fixtureLayers = 0;
     for (auto& ep : entries) {
       Entry& e = *ep;
-      // Every layer change moves the epoch, so the layer read at this epoch still holds.
-      if (e.layerEpoch != epoch) {
-        e.layer = e.collider->layer();
-        e.layerEpoch = epoch;
-      }
-      if (!((static_cast<uint32_t>(mask) >> static_cast<uint32_t>(e.layer)) & 1u)) continue;
-      bool moved = false;
-      if (e.matrixEpoch != epoch) {
-        // Only a change along the collider's own chain of transforms can move it.
-        Transform* t = e.collider->transform();
-        if (e.matrixEpoch == UINT64_MAX || t->ChangedSince(e.matrixEpoch)) {
-          Mat4 m = t->localToWorldMatrix();
-          moved = std::memcmp(m.m, e.matrix.m, sizeof m.m) != 0;
-          e.matrix = m;
-        }
-        e.matrixEpoch = epoch;
-      }
-      bool sameLocal = SameLocal(e);
-      if (e.built && !moved && sameLocal) continue;
-      float radius = Geometry(e);
-      if (e.built && radius == e.keyRadius && scratch == e.key) continue;
-      e.key.assign(scratch.begin(), scratch.end());
-      e.keyRadius = radius;
-      e.built = true;
-      Rebuild(e, radius);
-      changed = true;
-      if (e.collider->kind() != Collider2D::Kind::Edge) treeChanged = true;
+      e.layer = e.collider->layer();
+      byLayer[e.layer].push_back(&e);
+      if (e.collider->kind() != Collider2D::Kind::Edge) fixtureLayers |= 1u << e.layer;
     }
-    if (!changed) return;
+    sortedLayerEpoch = GameObject::LayerEpoch();
+    sorted = true;
+  }
+
+  // Brings the bodies of the colliders a query with `mask` can report up to date, looking
+  // only at the layers in it. The others may lag behind: their fixtures stay in the tree,
+  // but every query filters by the live layer, so a lagging body is never reported, and it
+  // catches up at the first query whose mask takes it in.
+  void Sync(int mask) {
+    SortByLayer();
+    uint64_t epoch = Transform::Epoch();
+    bool treeChanged = false;
+    for (uint32_t layer = 0; layer < 32; ++layer) {
+      if (!((static_cast<uint32_t>(mask) >> layer) & 1u)) continue;
+      for (Entry* ep : byLayer[layer]) {
+        Entry& e = *ep;
+        bool moved = false;
+        if (e.matrixEpoch != epoch) {
+          // Only a change along the collider's own chain of transforms can move it.
+          Transform* t = e.collider->transform();
+          if (e.matrixEpoch == UINT64_MAX || t->ChangedSince(e.matrixEpoch)) {
+            Mat4 m = t->localToWorldMatrix();
+            moved = std::memcmp(m.m, e.matrix.m, sizeof m.m) != 0;
+            e.matrix = m;
+          }
+          e.matrixEpoch = epoch;
+        }
+        bool sameLocal = SameLocal(e);
+        if (e.built && !moved && sameLocal) continue;
+        float radius = Geometry(e);
+        if (e.built && radius == e.keyRadius && scratch == e.key) continue;
+        e.key.assign(scratch.begin(), scratch.end());
+        e.keyRadius = radius;
+        e.built = true;
+        Rebuild(e, radius);
+        ++layerVersion[layer];
+        if (e.collider->kind() != Collider2D::Kind::Edge) treeChanged = true;
+        // The bounds of everything only grow: a stale larger box merely lengthens casts.
+        if (e.hasShape) {
+          if (!hasBounds)
+            bounds = e.bounds;
+          else
+            bounds.Combine(e.bounds);
+          hasBounds = true;
+        }
+      }
+    }
     // A zero step lets the broad phase forget the proxies it was told about; no bodies move.
     if (treeChanged) world.Step(0, 1, 1);
-    hasBounds = false;
-    for (auto& ep : entries) {
-      if (!ep->hasShape) continue;
-      if (!hasBounds)
-        bounds = ep->bounds;
-      else
-        bounds.Combine(ep->bounds);
-      hasBounds = true;
-    }
   }
+
+  // Whether the Box2D tree can hold anything a query with `mask` reports.
+  bool TreeMayHold(int mask) const { return (fixtureLayers & static_cast<uint32_t>(mask)) != 0; }
 
   // Longest useful cast from origin: just past the far corner of everything there is.
   float Reach(Vec2 o, float r) const {
@@ -328,6 +352,7 @@ struct Physics2DWorld::Impl {
 
   // Keeps one hit per collider, the nearest.
   void Record(Collider2D* c, Vec2 point, Vec2 normal, float distance) {
+    if (c == ignore) return;
     for (RaycastHit2D& h : hits) {
       if (h.collider != c) continue;
       if (distance < h.distance) h = {c, point, normal, distance, 0};
@@ -378,10 +403,11 @@ struct Physics2DWorld::Impl {
   }
 
   void StartInside(Vec2 o, float r, Vec2 d, int mask) {
-    Query(Around(o, r + kOnEdge), [&](b2Fixture* f) {
-      Collider2D* c = EntryOf(f)->collider;
-      if (InMask(c, mask) && Contains(f, o, r)) Record(c, o, -d, 0);
-    });
+    if (TreeMayHold(mask))
+      Query(Around(o, r + kOnEdge), [&](b2Fixture* f) {
+        Collider2D* c = EntryOf(f)->collider;
+        if (InMask(c, mask) && Contains(f, o, r)) Record(c, o, -d, 0);
+      });
     const float near = r + kOnEdge;
     ForEdgeSegments(mask, o - Vec2{near, near}, o + Vec2{near, near}, 0,
                     [&](Entry& e, Vec2 a, Vec2 b) {
@@ -395,46 +421,47 @@ struct Physics2DWorld::Impl {
     b2AABB box;
     box.lowerBound = {std::min(o.x, end.x) - r, std::min(o.y, end.y) - r};
     box.upperBound = {std::max(o.x, end.x) + r, std::max(o.y, end.y) + r};
-    Query(box, [&](b2Fixture* f) {
-      Collider2D* c = EntryOf(f)->collider;
-      if (!InMask(c, mask)) return;
-      const b2Shape* s = f->GetShape();
-      float t = 0;
-      bool hit = false;
-      if (s->GetType() == b2Shape::e_circle) {
-        auto* cs = static_cast<const b2CircleShape*>(s);
-        if (!geometry2d::RayCircle(o, d, len, V2(cs->m_p), cs->m_radius + r, t)) return;
-        Vec2 center = o + d * t;
-        Vec2 n = (center - V2(cs->m_p)).Normalized();
-        Record(c, V2(cs->m_p) + n * cs->m_radius, n, t);
-        return;
-      }
-      if (s->GetType() == b2Shape::e_edge) {
-        auto* e = static_cast<const b2EdgeShape*>(s);
-        hit = geometry2d::SweepSegment(o, d, len, r, V2(e->m_vertex1), V2(e->m_vertex2), t);
-      } else if (s->GetType() == b2Shape::e_polygon) {
-        auto* poly = static_cast<const b2PolygonShape*>(s);
-        float best = len;
-        for (int i = 0; i < poly->m_count; ++i) {
-          float ti = 0;
-          if (geometry2d::SweepSegment(o, d, best, r, V2(poly->m_vertices[i]),
-                                       V2(poly->m_vertices[(i + 1) % poly->m_count]), ti)) {
-            best = ti;
-            t = ti;
-            hit = true;
+    if (TreeMayHold(mask))
+      Query(box, [&](b2Fixture* f) {
+        Collider2D* c = EntryOf(f)->collider;
+        if (!InMask(c, mask)) return;
+        const b2Shape* s = f->GetShape();
+        float t = 0;
+        bool hit = false;
+        if (s->GetType() == b2Shape::e_circle) {
+          auto* cs = static_cast<const b2CircleShape*>(s);
+          if (!geometry2d::RayCircle(o, d, len, V2(cs->m_p), cs->m_radius + r, t)) return;
+          Vec2 center = o + d * t;
+          Vec2 n = (center - V2(cs->m_p)).Normalized();
+          Record(c, V2(cs->m_p) + n * cs->m_radius, n, t);
+          return;
+        }
+        if (s->GetType() == b2Shape::e_edge) {
+          auto* e = static_cast<const b2EdgeShape*>(s);
+          hit = geometry2d::SweepSegment(o, d, len, r, V2(e->m_vertex1), V2(e->m_vertex2), t);
+        } else if (s->GetType() == b2Shape::e_polygon) {
+          auto* poly = static_cast<const b2PolygonShape*>(s);
+          float best = len;
+          for (int i = 0; i < poly->m_count; ++i) {
+            float ti = 0;
+            if (geometry2d::SweepSegment(o, d, best, r, V2(poly->m_vertices[i]),
+                                         V2(poly->m_vertices[(i + 1) % poly->m_count]), ti)) {
+              best = ti;
+              t = ti;
+              hit = true;
+            }
           }
         }
-      }
-      if (!hit) return;
-      Vec2 center = o + d * t, tangent;
-      Vec2 q = ClosestOnOutline(s, center, &tangent);
-      Vec2 n = (center - q).Normalized();
-      if (n == Vec2{}) {  // zero radius: the centre touches the outline
-        n = Vec2{-tangent.y, tangent.x}.Normalized();
-        if (Vec2::Dot(n, d) > 0) n = -n;
-      }
-      Record(c, q, n, t);
-    });
+        if (!hit) return;
+        Vec2 center = o + d * t, tangent;
+        Vec2 q = ClosestOnOutline(s, center, &tangent);
+        Vec2 n = (center - q).Normalized();
+        if (n == Vec2{}) {  // zero radius: the centre touches the outline
+          n = Vec2{-tangent.y, tangent.x}.Normalized();
+          if (Vec2::Dot(n, d) > 0) n = -n;
+        }
+        Record(c, q, n, t);
+      });
     ForEdgeSegments(mask, V2(box.lowerBound), V2(box.upperBound), 0, [&](Entry& e, Vec2 a, Vec2 b) {
       float t = 0;
       if (!geometry2d::SweepSegment(o, d, len, r, a, b, t)) return;
@@ -452,9 +479,10 @@ struct Physics2DWorld::Impl {
   // Rays are sweeps of radius 0. The hit maths runs in double precision on Box2D's shapes
   // (Box2D's single-precision circle test can miss a ray that only grazes a circle).
   // Shared front of every cast; leaves the hits nearest first in `hits`.
-  void Cast(Vec2 o, float r, Vec2 dir, float distance, int mask) {
+  void Cast(Vec2 o, float r, Vec2 dir, float distance, int mask, const Collider2D* skip = nullptr) {
     Sync(mask);
     hits.clear();
+    ignore = skip;
     Vec2 d = dir.Normalized();
     if (!(distance > 0)) distance = 0;
     if (!(r > 0)) r = 0;
@@ -469,6 +497,7 @@ struct Physics2DWorld::Impl {
       for (size_t j = i; j > 0 && hits[j].distance < hits[j - 1].distance; --j)
         std::swap(hits[j], hits[j - 1]);
     for (RaycastHit2D& h : hits) h.fraction = distance > 0 ? h.distance / distance : 0;
+    ignore = nullptr;
   }
 
   int CopyOut(std::span<RaycastHit2D> out) const {
@@ -490,6 +519,7 @@ void Physics2DWorld::Add(Collider2D* c) {
   e->body = impl_->world.CreateBody(&def);
   if (c->kind() == Collider2D::Kind::Edge) impl_->edges.push_back(e.get());
   impl_->entries.push_back(std::move(e));
+  impl_->sorted = false;
 }
 
 void Physics2DWorld::Remove(Collider2D* c) {
@@ -500,6 +530,7 @@ void Physics2DWorld::Remove(Collider2D* c) {
   auto& edges = impl_->edges;
   edges.erase(std::remove(edges.begin(), edges.end(), it->get()), edges.end());
   v.erase(it);
+  impl_->sorted = false;
   // Bounds may only shrink; a stale larger box merely lengthens casts a little.
 }
 
@@ -514,9 +545,17 @@ int Physics2DWorld::Raycast(Vec2 origin, Vec2 direction, float distance, int mas
 }
 
 int Physics2DWorld::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, int mask,
-                               std::span<RaycastHit2D> out) {
-  impl_->Cast(origin, radius, direction, distance, mask);
+                               std::span<RaycastHit2D> out, const Collider2D* ignore) {
+  impl_->Cast(origin, radius, direction, distance, mask, ignore);
   return impl_->CopyOut(out);
+}
+
+uint64_t Physics2DWorld::LayersVersion(int mask) {
+  impl_->Sync(mask);
+  uint64_t v = impl_->moves;
+  for (uint32_t layer = 0; layer < 32; ++layer)
+    if ((static_cast<uint32_t>(mask) >> layer) & 1u) v += impl_->layerVersion[layer];
+  return v;
 }
 
 std::span<const RaycastHit2D> Physics2DWorld::RaycastAll(Vec2 origin, Vec2 direction,
@@ -536,11 +575,12 @@ Collider2D* Physics2DWorld::OverlapCircle(Vec2 point, float radius, int mask) {
   impl_->Sync(mask);
   if (!(radius > 0)) radius = 0;
   Impl::Entry* best = nullptr;
-  impl_->Query(Impl::Around(point, radius + kOnEdge), [&](b2Fixture* f) {
-    Impl::Entry* e = Impl::EntryOf(f);
-    if (best && best->order <= e->order) return;
-    if (InMask(e->collider, mask) && Impl::Contains(f, point, radius)) best = e;
-  });
+  if (impl_->TreeMayHold(mask))
+    impl_->Query(Impl::Around(point, radius + kOnEdge), [&](b2Fixture* f) {
+      Impl::Entry* e = Impl::EntryOf(f);
+      if (best && best->order <= e->order) return;
+      if (InMask(e->collider, mask) && Impl::Contains(f, point, radius)) best = e;
+    });
   const float near = radius + kOnEdge;
   impl_->ForEdgeSegments(mask, point - Vec2{near, near}, point + Vec2{near, near}, 0,
                          [&](Impl::Entry& e, Vec2 a, Vec2 b) {

@@ -24,7 +24,9 @@ class Physics2DWorld final : public Service {
   // Hits nearest first into `out`; returns how many (at most out.size()).
   int Raycast(Vec2 origin, Vec2 direction, float distance, int mask, std::span<RaycastHit2D> out);
   int CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, int mask,
-                 std::span<RaycastHit2D> out);
+                 std::span<RaycastHit2D> out, const Collider2D* ignore = nullptr);
+  // See Physics2D::LayersVersion.
+  uint64_t LayersVersion(int mask);
   // Every hit, nearest first (a view of internal storage valid until the next query).
   std::span<const RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction, float distance, int mask);
   std::span<const RaycastHit2D> CircleCastAll(Vec2 origin, float radius, Vec2 direction,

@@ -205,8 +205,8 @@ TEST(RopePath, TubeAndColliderGetTheHandOver) {
     if (c.complete) {
       EXPECT_EQ(r->Pipe->points[3], (Vec3{0, -1.5f, -1}));
     }
-    ASSERT_EQ(r->RopeCollider2D->points.size(), 2u);
-    EXPECT_EQ(r->RopeCollider2D->points[1], (Vec2{0, -1.5f}));
+    ASSERT_EQ(r->RopeCollider2D->points().size(), 2u);
+    EXPECT_EQ(r->RopeCollider2D->points()[1], (Vec2{0, -1.5f}));
     EXPECT_FALSE(r->Line->gameObject()->activeSelf());
     EXPECT_EQ(r->Line->positionCount(), 2);
   }

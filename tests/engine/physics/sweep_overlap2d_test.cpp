@@ -158,9 +158,8 @@ TEST_F(Sweep2DTest, CollidersChangedWhileOtherLayersWereQueriedAreSeenAsTheyAreN
   e->SetPoints({{8, -1}, {8, 1}});
   EXPECT_EQ(Physics2D::OverlapPoint({4, 0}, 1 << rope), nullptr);  // asks for ropes only
   EXPECT_NEAR(distance(wall), 3.5f, 1e-5f);
-  e->points[0] = {9, -1};  // a field written directly
-  e->points[1] = {9, 1};
-  c->radius = 1;
+  e->SetPoints({{9, -1}, {9, 1}});
+  c->radius = 1;  // a field written directly
   EXPECT_NEAR(distance(wall), 3.0f, 1e-5f);
   EXPECT_NEAR(distance(rope), 9.0f, 1e-5f);
   EXPECT_EQ(Physics2D::OverlapPoint({9, 0.5f}, 1 << rope), e);
