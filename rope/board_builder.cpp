@@ -106,7 +106,7 @@ void PlaceBox(GameObject* piece, const Box& box, const char* layer) {
   piece->transform()->SetLocalEulerAngles({0, 0, box.angle});
   GameObject* col = Child("Collider", piece->transform());
   SetLayer(col, layer);
-  col->AddComponent<engine::BoxCollider2D>()->size = box.size;
+  col->AddComponent<engine::BoxCollider2D>()->SetSize(box.size);
 }
 
 void BuildWall(const Wall& w, Transform* parent, int index) {
@@ -130,7 +130,7 @@ void BuildObstacle(const ObstacleDef& def, Transform* parent) {
     o->transform()->SetLocalPosition(At(def.circle.center));
     GameObject* col = Child("Collider", o->transform());
     SetLayer(col, "Obstacle");
-    col->AddComponent<engine::CircleCollider2D>()->radius = def.circle.radius;
+    col->AddComponent<engine::CircleCollider2D>()->SetRadius(def.circle.radius);
     ob->Visual = DressRoundObstacle(o->transform(), def.circle.radius);
     return;
   }
@@ -147,7 +147,7 @@ Pin* BuildPin(const PinDef& def, Color color, float tubeRadius, bool foreign, Tr
   GameObject* col = Child("Collider", o->transform());
   SetLayer(col, "Wall");
   auto* circle = col->AddComponent<engine::CircleCollider2D>();
-  circle->radius = def.radius;
+  circle->SetRadius(def.radius);
   pin->Collider2D = circle;
   // The tube's centre line runs on Radius, so the post stops where the tube's side rests.
   float visual = std::max(def.radius - tubeRadius, def.radius * 0.35f) / kPinBodyScale;
@@ -247,7 +247,7 @@ void BuildHole(const HoleDef& def, Vec2 groundMin, Vec2 groundMax, Transform* pa
 
   GameObject* knob = Child("Rope " + def.id, t, At(def.knob));
   SetLayer(knob, "Knob");
-  knob->AddComponent<engine::CircleCollider2D>()->radius = def.knobRadius;
+  knob->AddComponent<engine::CircleCollider2D>()->SetRadius(def.knobRadius);
   auto* rope = knob->AddComponent<Rope3D>();
   rope->Knob = DressKnob(knob->transform(), def.knobRadius, def.color);
   rope->StartHole = hole;

@@ -16,7 +16,7 @@
 
 float Pin::Radius() const {
   if (!Collider2D) return 0;
-  return Collider2D->radius * Collider2D->transform()->localScale().x;
+  return Collider2D->radius() * Collider2D->transform()->localScale().x;
 }
 
 engine::Color Pin::CurrentColor() const {

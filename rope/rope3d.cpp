@@ -538,7 +538,10 @@ void Rope3D::CheckObstacles() {
     return;
   }
   for (auto& h : stage->Holes)
-    if (h && h->Rope) h->Rope->IsCrossOtherRope = false;
+    if (Rope3D* r = h ? h->Rope.get() : nullptr) {
+      r->crossBefore_ = r->IsCrossOtherRope;
+      r->IsCrossOtherRope = false;
+    }
   for (auto& h : stage->Holes) {
     if (!h || !h->Rope) continue;
     for (auto& r : h->Rope->CrossRopes) {
@@ -546,8 +549,12 @@ void Rope3D::CheckObstacles() {
       if (r) r->IsCrossOtherRope = true;
     }
   }
+  // This rope's colour, and those of the ropes whose crossing this check changed: nothing
+  // else another rope's colour depends on moved here (each recolours itself in its own
+  // update), so the others are left as they are.
   for (auto& h : stage->Holes)
-    if (h && h->Rope) h->Rope->UpdateColor();
+    if (Rope3D* r = h ? h->Rope.get() : nullptr)
+      if (r == this || r->IsCrossOtherRope != r->crossBefore_) r->UpdateColor();
 }
 
 // ---- socket and completion ----------------------------------------------------------------

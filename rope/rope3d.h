@@ -151,6 +151,7 @@ class Rope3D : public engine::Component {
   };
   static constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
   std::vector<ObstacleRun> obstacleRuns_;
+  bool crossBefore_ = false;  // IsCrossOtherRope before the stage-wide crossing pass
   std::vector<engine::Ptr<Obstacle>> m_Obstacles;
   std::vector<engine::RaycastHit2D> m_hits;
   std::vector<engine::RaycastHit2D> probe_;  // raw probe buffer, grown only when full

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
@@ -66,7 +67,37 @@ bool GroundFrame::PlateRect(Vec2* lo, Vec2* hi) {
   return lo->x < hi->x && lo->y < hi->y;
 }
 
+// Every input of the frame's shape and of the clear decision, cheap to read: when all are as
+// they were, neither can have changed.
+GroundFrame::Inputs GroundFrame::ReadInputs() const {
+  Inputs in;
+  in.hierarchy = engine::GameObject::HierarchyEpoch();
+  in.camera = engine::Camera::Main();
+  if (in.camera) in.projection = in.camera->projectionMatrix();
+  if (const auto* look = GetComponent<engine::MeshRenderer>()) {
+    in.lookOn = look->enabled();
+    in.lookOpaque = look->sharedMaterial() && look->sharedMaterial()->IsOpaque();
+  }
+  in.plate = Plate(*transform());
+  if (in.plate) in.plateMesh = in.plate->GetComponent<engine::MeshFilter>()->sharedMesh->version();
+  return in;
+}
+
+bool GroundFrame::Inputs::SameAs(const Inputs& o, uint64_t epoch,
+                                 const engine::Transform* self) const {
+  return hierarchy == o.hierarchy && camera == o.camera && plate == o.plate &&
+         plateMesh == o.plateMesh && lookOn == o.lookOn && lookOpaque == o.lookOpaque &&
+         std::memcmp(projection.m, o.projection.m, sizeof projection.m) == 0 &&
+         !self->ChangedSince(epoch) && (!plate || !plate->ChangedSince(epoch)) &&
+         (!camera || !camera->transform()->ChangedSince(epoch));
+}
+
 void GroundFrame::LateUpdate() {
+  // Most frames nothing the frame or the clear depends on has moved: nothing to do.
+  const Inputs in = ReadInputs();
+  if (built_ && in.SameAs(checked_, checkedAt_, transform())) return;
+  checked_ = in;
+  checkedAt_ = engine::Transform::Epoch();
   Vec2 lo, hi;
   const bool hole = PlateRect(&lo, &hi);
   if (!built_ || hole != hasHole_ || (hole && (lo != holeMin_ || hi != holeMax_))) {

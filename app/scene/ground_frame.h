@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/gfx/mesh.h"
+#include "engine/math/mat4.h"
 #include "engine/math/vec.h"
 
 // Keeps the scene's ground out from under the board's own plate: it is drawn only around
@@ -11,6 +12,11 @@
 // renderer those cost a sixth of a 1080x1920 frame. Rebuilt when a board comes or goes.
 // While the ground and plate cover the main camera's whole view, the camera clears depth
 // only: the colour clear would be painted over anyway.
+namespace engine {
+class Camera;
+class Transform;
+}  // namespace engine
+
 class GroundFrame : public engine::Component {
  public:
   engine::Vec2 Size;  // the ground's rectangle in its local x-y plane
@@ -34,6 +40,18 @@ class GroundFrame : public engine::Component {
   void Rebuild();
   // Whether every corner of the main camera's view falls on the drawn ground.
   bool CoversView() const;
+  struct Inputs {
+    uint64_t hierarchy = 0;
+    engine::Camera* camera = nullptr;
+    engine::Mat4 projection;
+    bool lookOn = false, lookOpaque = false;
+    engine::Transform* plate = nullptr;
+    uint64_t plateMesh = 0;
+    bool SameAs(const Inputs& o, uint64_t epoch, const engine::Transform* self) const;
+  };
+  Inputs ReadInputs() const;
+  Inputs checked_;
+  uint64_t checkedAt_ = 0;  // Transform::Epoch() when checked_ was read
   bool built_ = false;
   bool hasHole_ = false;
   engine::Vec2 holeMin_, holeMax_;

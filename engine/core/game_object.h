@@ -19,7 +19,10 @@ class GameObject final : public Object {
   ~GameObject() override;
 
   const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name) {
+    name_ = std::move(name);
+    TouchHierarchy();  // lists found by name are hierarchy lists too
+  }
   int layer() const { return layer_; }
   void SetLayer(int layer);
   const std::string& tag() const { return tag_; }

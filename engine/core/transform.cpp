@@ -102,6 +102,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
     localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
   }
+  // Colliders below come along: the new ancestors carry their layers too.
+  for (Transform* p = parent_; p; p = p->parent_) p->colliderLayersBelow_ |= colliderLayersBelow_;
   Touch();
   GameObject::TouchHierarchy();
   bool nowActive = obj->activeInHierarchy();

@@ -1,4 +1,6 @@
 #pragma once
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -54,6 +56,13 @@ class Transform final : public Component {
 
   // Counts every change of any transform in the world; consumers compare it to skip work.
   static uint64_t Epoch() { return epoch_; }
+  // Changes of transforms with a collider of `layer` on them or below them, so far.
+  static uint64_t LayerTouches(int layer) { return layerTouches_[layer & 31]; }
+  // Marks this transform and its ancestors as having a collider of `layer` at or below
+  // them (never unmarked: a stale mark only costs a needless look).
+  void MarkColliderLayer(int layer) {
+    for (Transform* t = this; t; t = t->parent_) t->colliderLayersBelow_ |= 1u << (layer & 31);
+  }
   // Whether this transform or any of its ancestors changed after the given Epoch() value,
   // so its world placement may differ from what it was then.
   bool ChangedSince(uint64_t epoch) const {
@@ -65,14 +74,21 @@ class Transform final : public Component {
  private:
   friend class GameObject;
   friend class World;
-  void Touch() { lastChange_ = ++epoch_; }
+  void Touch() {
+    lastChange_ = ++epoch_;
+    // Each layer with a collider here or below counts the change, so physics can tell a
+    // layer where nothing moved without looking at its colliders one by one.
+    for (uint32_t m = colliderLayersBelow_; m; m &= m - 1) ++layerTouches_[std::countr_zero(m)];
+  }
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-  uint64_t lastChange_ = 0;  // the Epoch() value of this transform's latest change
+  uint64_t lastChange_ = 0;           // the Epoch() value of this transform's latest change
+  uint32_t colliderLayersBelow_ = 0;  // layers of colliders on it or below (see Touch)
   static inline uint64_t epoch_ = 0;
+  static inline uint64_t layerTouches_[32] = {};
 };
 
 }  // namespace engine

@@ -89,6 +89,8 @@ bool World::HasCurrent() {
 
 void World::RegisterComponent(Component* c) {
   components_.push_back(c);
+  callees_[0].push_back(c);
+  callees_[1].push_back(c);
   if (constructing()) constructed_.push_back(c);
 }
 
@@ -171,11 +173,20 @@ void World::RunPhase(FramePhase p) {
 }
 
 void World::RunUpdates(bool late) {
+  // The pass walks its own list: every component until it is found to have no such hook of
+  // its own (and has started), dropped here, outside the walk, in creation order.
+  std::vector<Component*>& list = callees_[late ? 1 : 0];
+  if (walking_ == 0)
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [late](const Component* c) {
+                                return c->started_ && (late ? c->noLateUpdate_ : c->noUpdate_);
+                              }),
+               list.end());
   // Components created during this pass wait for the next frame.
-  size_t n = components_.size();
+  size_t n = list.size();
   const WalkScope walk(walking_);
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     if (!c || c->destroying_ || !c->awoken_ || !c->enabled_) continue;
     // Nothing to call (its Start is done and it has no such hook): skip the hierarchy walk.
     if (c->started_ && (late ? c->noLateUpdate_ : c->noUpdate_)) continue;
@@ -342,6 +353,10 @@ void World::FlushDestroyed() {
   components_.erase(std::remove_if(components_.begin(), components_.end(),
                                    [](Component* c) { return !c->life()->alive; }),
                     components_.end());
+  for (auto& list : callees_)
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [](Component* c) { return !c->life()->alive; }),
+        list.end());
   constructed_.erase(std::remove_if(constructed_.begin(), constructed_.end(),
                                     [](Component* c) { return !c->life()->alive; }),
                      constructed_.end());

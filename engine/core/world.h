@@ -149,7 +149,9 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // owned, creation order
   std::vector<GameObject*> roots_;
-  std::vector<Component*> components_;  // creation order, for the per-frame hooks
+  std::vector<Component*> components_;  // creation order
+  // Who the Update and the LateUpdate pass call, creation order (see RunUpdates).
+  std::vector<Component*> callees_[2];
   std::vector<GameObject*> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;

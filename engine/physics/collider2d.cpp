@@ -9,6 +9,12 @@ int Collider2D::layer() const {
   return gameObject()->layer();
 }
 
+void Collider2D::Edited() {
+  // Before the collider is attached its layer is not known yet; its first query sees it
+  // new anyway.
+  if (gameObject()) ++layerEdits_[layer() & 31];
+}
+
 void Collider2D::OnEnable() {
   if (registered_) return;
   registered_ = true;

@@ -90,7 +90,9 @@ struct Physics2DWorld::Impl {
   std::vector<Entry*> byLayer[32];
   uint64_t sortedLayerEpoch = UINT64_MAX;
   bool sorted = false;
-  uint32_t fixtureLayers = 0;  // layers with colliders in Box2D (all but edges)
+  uint64_t syncedTouches[32] = {};  // Transform::LayerTouches of each layer at its last Sync
+  uint64_t syncedEdits[32] = {};    // Collider2D::LayerEdits of each layer then
+  uint32_t fixtureLayers = 0;       // layers with colliders in Box2D (all but edges)
   uint64_t nextOrder = 0;
   std::vector<Vec2> scratch;
   std::vector<RaycastHit2D> hits;
@@ -109,16 +111,16 @@ struct Physics2DWorld::Impl {
     scratch.clear();
     Collider2D* c = e.collider;
     const Mat4& m = e.matrix;
-    auto world = [&](Vec2 local) { return m.MultiplyPoint(Vec3(local + c->offset, 0)).xy(); };
+    auto world = [&](Vec2 local) { return m.MultiplyPoint(Vec3(local + c->offset(), 0)).xy(); };
     switch (c->kind()) {
       case Collider2D::Kind::Circle: {
         scratch.push_back(world({}));
         float sx = Vec3(m.at(0, 0), m.at(1, 0), m.at(2, 0)).Length();
         float sy = Vec3(m.at(0, 1), m.at(1, 1), m.at(2, 1)).Length();
-        return static_cast<CircleCollider2D*>(c)->radius * std::max(sx, sy);
+        return static_cast<CircleCollider2D*>(c)->radius() * std::max(sx, sy);
       }
       case Collider2D::Kind::Box: {
-        Vec2 h = static_cast<BoxCollider2D*>(c)->size * 0.5f;
+        Vec2 h = static_cast<BoxCollider2D*>(c)->size() * 0.5f;
         scratch.push_back(world({-h.x, -h.y}));
         scratch.push_back(world({h.x, -h.y}));
         scratch.push_back(world({h.x, h.y}));
@@ -251,17 +253,17 @@ struct Physics2DWorld::Impl {
   // True when the collider's fields are as last seen; records them otherwise.
   static bool SameLocal(Entry& e) {
     Collider2D* c = e.collider;
-    bool same = c->offset == e.localOffset;
-    e.localOffset = c->offset;
+    bool same = c->offset() == e.localOffset;
+    e.localOffset = c->offset();
     switch (c->kind()) {
       case Collider2D::Kind::Circle: {
-        float r = static_cast<CircleCollider2D*>(c)->radius;
+        float r = static_cast<CircleCollider2D*>(c)->radius();
         same = same && r == e.localRadius;
         e.localRadius = r;
         break;
       }
       case Collider2D::Kind::Box: {
-        Vec2 size = static_cast<BoxCollider2D*>(c)->size;
+        Vec2 size = static_cast<BoxCollider2D*>(c)->size();
         same = same && size == e.localSize;
         e.localSize = size;
         break;
@@ -285,11 +287,13 @@ struct Physics2DWorld::Impl {
     for (auto& ep : entries) {
       Entry& e = *ep;
       e.layer = e.collider->layer();
+      e.collider->transform()->MarkColliderLayer(e.layer);
       byLayer[e.layer].push_back(&e);
       if (e.collider->kind() != Collider2D::Kind::Edge) fixtureLayers |= 1u << e.layer;
     }
     sortedLayerEpoch = GameObject::LayerEpoch();
     sorted = true;
+    for (uint64_t& t : syncedTouches) t = UINT64_MAX;  // entries moved between lists
   }
 
   // Brings the bodies of the colliders a query with `mask` can report up to date, looking
@@ -302,10 +306,19 @@ struct Physics2DWorld::Impl {
     bool treeChanged = false;
     for (uint32_t layer = 0; layer < 32; ++layer) {
       if (!((static_cast<uint32_t>(mask) >> layer) & 1u)) continue;
+      // No transform with a collider of this layer at or below it changed since the layer
+      // was last brought up to date: only the colliders' own fields can have.
+      const uint64_t touches = Transform::LayerTouches(static_cast<int>(layer));
+      const uint64_t edits = Collider2D::LayerEdits(static_cast<int>(layer));
+      const bool still = touches == syncedTouches[layer];
+      // Nor any collider's shape: nothing on the layer can have changed.
+      if (still && edits == syncedEdits[layer]) continue;
+      syncedTouches[layer] = touches;
+      syncedEdits[layer] = edits;
       for (Entry* ep : byLayer[layer]) {
         Entry& e = *ep;
         bool moved = false;
-        if (e.matrixEpoch != epoch) {
+        if (!(still && e.built) && e.matrixEpoch != epoch) {
           // Only a change along the collider's own chain of transforms can move it.
           Transform* t = e.collider->transform();
           if (e.matrixEpoch == UINT64_MAX || t->ChangedSince(e.matrixEpoch)) {

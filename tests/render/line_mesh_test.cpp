@@ -131,7 +131,7 @@ struct RibbonScene : Pen {
     startPost->transform()->SetPosition({-5, 1, 0});
     auto* circleObj = engine::GameObject::Create("Circle", pinObj->transform());
     circleObj->SetLayer(engine::Layers::NameToLayer("Wall"));
-    circleObj->AddComponent<engine::CircleCollider2D>()->radius = 1;
+    circleObj->AddComponent<engine::CircleCollider2D>()->SetRadius(1);
     RopeEnd::FindPin = [](engine::GameObject* o, float& radius) -> engine::Component* {
       auto* p = o->GetComponent<TestPin>();
       if (p) radius = p->Radius;

@@ -370,3 +370,35 @@ TEST(PipeGeometryRoundBends, RepeatedPointsLeaveNoEmptyRun) {
   pipe_geometry::RoundBends(in, 15, out);
   for (size_t i = 1; i < out.size(); ++i) EXPECT_GT(Vec3::Distance(out[i - 1], out[i]), 1e-5f);
 }
+
+// A tube rebuilt in place keeps its triangle list while the number of runs stays; a list
+// kept past a change of layout would join the wrong rings.
+TEST(PipeGeometryRebuild, TrianglesMatchAFreshTubeWhateverCameBefore) {
+  const std::vector<std::vector<Vec3>> shapes = {
+      {{0, 0, 0}, {2, 0, 0}, {2, 3, 0}},
+      {{1, 0, 0}, {2, 1, 0}, {0, 3, 0}},             // same layout, moved
+      {{0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {0, 4, 0}},  // one run more
+      {{0, 0, 0}, {3, 0, 0}},                        // fewer
+  };
+  Tube reused;
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    SCOPED_TRACE(i);
+    Tube fresh;
+    ASSERT_TRUE(fresh.Build(shapes[i]));
+    ASSERT_TRUE(reused.Build(shapes[i]));
+    EXPECT_EQ(reused.tris(), fresh.tris());
+    ASSERT_EQ(reused.mesh.vertices.size(), fresh.mesh.vertices.size());
+    for (size_t v = 0; v < fresh.mesh.vertices.size(); ++v)
+      ExpectNear(fresh.mesh.vertices[v], reused.mesh.vertices[v]);
+  }
+  PipeSettings flat;
+  flat.flatShading = true;  // rewrites the list every time: nothing may be kept
+  ASSERT_TRUE(reused.Build(shapes[0], flat));
+  Tube freshFlat;
+  ASSERT_TRUE(freshFlat.Build(shapes[0], flat));
+  EXPECT_EQ(reused.tris(), freshFlat.tris());
+  ASSERT_TRUE(reused.Build(shapes[0]));
+  Tube plain;
+  ASSERT_TRUE(plain.Build(shapes[0]));
+  EXPECT_EQ(reused.tris(), plain.tris());
+}

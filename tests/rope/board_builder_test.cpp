@@ -145,7 +145,7 @@ TEST_F(BoardBuilderTest, PinRadiusIsTheFilesAndItsBodyIsSlightlyLarger) {
       if (p->gameObject()->name() == c.name) pin = p;
     ASSERT_TRUE(pin) << c.name;
     EXPECT_FLOAT_EQ(pin->Radius(), c.radius) << c.name;
-    const float body = pin->Collider2D->radius * pin->Collider2D->transform()->lossyScale().x;
+    const float body = pin->Collider2D->radius() * pin->Collider2D->transform()->lossyScale().x;
     EXPECT_FLOAT_EQ(body, c.radius * board::kPinBodyScale) << c.name;
     EXPECT_GT(body, c.radius) << c.name;
   }

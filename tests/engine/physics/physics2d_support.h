@@ -20,13 +20,13 @@ inline GameObject* At(Vec2 p, int layer = 0, const std::string& name = "Shape") 
 
 inline CircleCollider2D* Circle(Vec2 p, float r, int layer = 0) {
   auto* c = At(p, layer, "Circle")->AddComponent<CircleCollider2D>();
-  c->radius = r;
+  c->SetRadius(r);
   return c;
 }
 
 inline BoxCollider2D* Box(Vec2 p, Vec2 size, int layer = 0) {
   auto* b = At(p, layer, "Box")->AddComponent<BoxCollider2D>();
-  b->size = size;
+  b->SetSize(size);
   return b;
 }
 

@@ -114,9 +114,9 @@ TEST_F(Sweep2DTest, CollidersFollowTheirTransformsFieldsAndActivation) {
   EXPECT_FALSE(Physics2D::OverlapPoint({0, 0}));
   parent->transform()->SetLocalScale({2, 2, 1});  // centre at 10, radius 1
   EXPECT_NEAR(distance(), 11.0f, 1e-5f);
-  c->offset = {1, 0};  // local offset, scaled too
+  c->SetOffset({1, 0});  // local offset, scaled too
   EXPECT_NEAR(distance(), 13.0f, 1e-5f);
-  c->radius = 1;
+  c->SetRadius(1);
   EXPECT_NEAR(distance(), 12.0f, 1e-5f);
   parent->transform()->SetLocalEulerAngles({0, 0, 90});  // now above the ray
   EXPECT_EQ(distance(), -1);
@@ -140,6 +140,28 @@ TEST_F(Sweep2DTest, CollidersFollowTheirTransformsFieldsAndActivation) {
   EXPECT_EQ(world.Get<Physics2DWorld>().colliderCount(), 0);
 }
 
+// A collider moved under another parent follows that parent from then on, and one on a
+// layer nobody queried meanwhile is seen as it is now.
+TEST_F(Sweep2DTest, ACollidersNewParentMovesItToo) {
+  GameObject* first = At({0, 0}, 0, "First");
+  GameObject* second = At({0, 0}, 0, "Second");
+  CircleCollider2D* c = Circle({3, 0}, 0.5f);
+  c->transform()->SetParent(first->transform(), true);
+  auto distance = [] {
+    RaycastHit2D h = Physics2D::Raycast({0, 0}, {1, 0}, 100);
+    return h ? h.distance : -1.0f;
+  };
+  EXPECT_NEAR(distance(), 2.5f, 1e-5f);
+  c->transform()->SetParent(second->transform(), true);
+  EXPECT_NEAR(distance(), 2.5f, 1e-5f);
+  second->transform()->SetPosition({2, 0, 0});
+  EXPECT_NEAR(distance(), 4.5f, 1e-5f);
+  first->transform()->SetPosition({10, 0, 0});  // the old parent no longer matters
+  EXPECT_NEAR(distance(), 4.5f, 1e-5f);
+  c->SetRadius(1);
+  EXPECT_NEAR(distance(), 4.0f, 1e-5f);
+}
+
 // Queries bring only the colliders their mask takes in up to date; one that changed while
 // other layers were asked about is seen as it is now once its own layer is asked for.
 TEST_F(Sweep2DTest, CollidersChangedWhileOtherLayersWereQueriedAreSeenAsTheyAreNow) {
@@ -159,7 +181,7 @@ TEST_F(Sweep2DTest, CollidersChangedWhileOtherLayersWereQueriedAreSeenAsTheyAreN
   EXPECT_EQ(Physics2D::OverlapPoint({4, 0}, 1 << rope), nullptr);  // asks for ropes only
   EXPECT_NEAR(distance(wall), 3.5f, 1e-5f);
   e->SetPoints({{9, -1}, {9, 1}});
-  c->radius = 1;  // a field written directly
+  c->SetRadius(1);
   EXPECT_NEAR(distance(wall), 3.0f, 1e-5f);
   EXPECT_NEAR(distance(rope), 9.0f, 1e-5f);
   EXPECT_EQ(Physics2D::OverlapPoint({9, 0.5f}, 1 << rope), e);
