@@ -1,7 +1,15 @@
+// One frame of the engine's loop over many small behaviours. Beside it, in the same run and
+// interleaved with it, the floor: a tight loop doing the behaviours' own work (turning each
+// spinner and reading its position) on plain data, with no engine around it; `x_floor` is
+// the frame's time over the floor's.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/math/quat.h"
 
 namespace {
 
@@ -46,9 +54,40 @@ void BM_FrameLoop(benchmark::State& state) {
     engine::GameObject* leaf = engine::GameObject::Create("leaf", o->transform());
     if (i % 10 == 0) s->StartRoutine(Blink(leaf));
   }
-  for (auto _ : state) world.Step(1.0f / 60.0f);
+  // The floor's spinners: an angle, a speed and a place each, turned the same way.
+  struct Plain {
+    engine::Vec3 euler;
+    float speed;
+    engine::Vec3 position;
+  };
+  std::vector<Plain> plain(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i)
+    plain[static_cast<size_t>(i)] = {{}, static_cast<float>(i % 7) * 10, {1, 0, 0}};
+  float sink = 0;
+  auto floorFrame = [&] {
+    for (Plain& p : plain) {
+      p.euler.z += p.speed / 60.0f;
+      const engine::Quat q = engine::Quat::Euler(p.euler.x, p.euler.y, p.euler.z);
+      sink += (q * p.position).x;
+    }
+    benchmark::DoNotOptimize(sink);
+  };
+  using Clock = std::chrono::steady_clock;
+  double frameSeconds = 0, floorSeconds = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    world.Step(1.0f / 60.0f);
+    const auto t1 = Clock::now();
+    floorFrame();
+    const auto t2 = Clock::now();
+    frameSeconds += std::chrono::duration<double>(t1 - t0).count();
+    floorSeconds += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  }
   state.SetItemsProcessed(state.iterations() * n);
+  state.counters["floor_us"] = floorSeconds / static_cast<double>(state.iterations()) * 1e6;
+  state.counters["x_floor"] = floorSeconds > 0 ? frameSeconds / floorSeconds : 0;
 }
-BENCHMARK(BM_FrameLoop)->Arg(500)->Arg(2000);
+BENCHMARK(BM_FrameLoop)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
