@@ -70,6 +70,7 @@ void Renderer::DrawCanvas(engine::World& world, PixelRect view, float realDt) {
 
   glDisable(GL_DEPTH_TEST);
   UseBlend(true);
+  batch_.SetPixelOrigin({static_cast<float>(view.x), static_cast<float>(view.y)});
   batch_.Begin(Jittered(engine::Mat4::Ortho(0, static_cast<float>(view.width), 0,
                                             static_cast<float>(view.height), -1, 1),
                         view));
@@ -102,7 +103,24 @@ void Renderer::DrawImage(const engine::Image& image, Color c) {
       r.y += (r.height - h) / 2, r.height = h;
     }
   }
+  // With edge smoothing, a quad that reaches the image's outline is drawn half a pixel past
+  // it (its picture stretched to match), and the shader keeps of each pixel the share the
+  // outline covers: the straight sides of panels and bars come out as smooth as the scene's.
+  // Inside the outline (the seams of a sliced image) nothing changes.
+  Rect outline = r;
   auto put = [&](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
+    if (smoothUi_) {
+      const float du = (u1 - u0) / (x1 - x0), dv = (v1 - v0) / (y1 - y0);
+      if (x0 <= outline.x) x0 -= 0.5f, u0 -= 0.5f * du;
+      if (x1 >= outline.x + outline.width) x1 += 0.5f, u1 += 0.5f * du;
+      if (y0 <= outline.y) y0 -= 0.5f, v0 -= 0.5f * dv;
+      if (y1 >= outline.y + outline.height) y1 += 0.5f, v1 += 0.5f * dv;
+      batch_.Quad(MakeVertex({x0, y0, 0}, {u0, v0}, c, outline),
+                  MakeVertex({x1, y0, 0}, {u1, v0}, c, outline),
+                  MakeVertex({x1, y1, 0}, {u1, v1}, c, outline),
+                  MakeVertex({x0, y1, 0}, {u0, v1}, c, outline));
+      return;
+    }
     batch_.Quad(MakeVertex({x0, y0, 0}, {u0, v0}, c), MakeVertex({x1, y0, 0}, {u1, v0}, c),
                 MakeVertex({x1, y1, 0}, {u1, v1}, c), MakeVertex({x0, y1, 0}, {u0, v1}, c));
   };
@@ -120,6 +138,7 @@ void Renderer::DrawImage(const engine::Image& image, Color c) {
     }
     const Rect f = image.FilledRect(r);
     if (f.width <= 0 || f.height <= 0) return;
+    outline = f;
     put(f.x, f.y, f.x + f.width, f.y + f.height, (f.x - r.x) / r.width, (f.y - r.y) / r.height,
         (f.x + f.width - r.x) / r.width, (f.y + f.height - r.y) / r.height);
     return;

@@ -12,12 +12,15 @@ const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aCover;
 uniform mat4 uMvp;
 out vec2 vUV;
 out vec4 vColor;
+flat out vec4 vCover;
 void main() {
   vUV = aUV;
   vColor = aColor;
+  vCover = aCover;
   gl_Position = uMvp * vec4(aPos, 1.0);
 }
 )";
@@ -25,10 +28,18 @@ void main() {
 const char* kFragment = R"(
 in vec2 vUV;
 in vec4 vColor;
+flat in vec4 vCover;
 uniform sampler2D uTex;
+uniform vec2 uPixelOrigin;
 out vec4 outColor;
 void main() {
   outColor = texture(uTex, vUV) * vColor;
+  // The share of the pixel inside the coverage rectangle, when there is one.
+  if (vCover.z > vCover.x) {
+    vec2 p = gl_FragCoord.xy - uPixelOrigin;
+    vec2 inside = clamp(min(p + 0.5, vCover.zw) - max(p - 0.5, vCover.xy), 0.0, 1.0);
+    outColor.a *= inside.x * inside.y;
+  }
   if (outColor.a <= 0.002) discard;
 }
 )";
@@ -40,6 +51,7 @@ QuadBatch::QuadBatch() {
   if (!program_) return;
   uMvp_ = glGetUniformLocation(program_, "uMvp");
   uTex_ = glGetUniformLocation(program_, "uTex");
+  uPixelOrigin_ = glGetUniformLocation(program_, "uPixelOrigin");
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -54,6 +66,9 @@ QuadBatch::QuadBatch() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<void*>(offsetof(BatchVertex, r)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(BatchVertex, coverX0)));
   glBindVertexArray(0);
   vertices_.reserve(4096);
 }
@@ -67,6 +82,12 @@ QuadBatch::~QuadBatch() {
 void QuadBatch::Begin(const engine::Mat4& mvp) {
   Flush();
   mvp_ = mvp;
+}
+
+void QuadBatch::SetPixelOrigin(engine::Vec2 origin) {
+  if (origin == pixelOrigin_) return;
+  Flush();
+  pixelOrigin_ = origin;
 }
 
 void QuadBatch::SetTexture(GLuint texture) {
@@ -95,6 +116,7 @@ void QuadBatch::Flush() {
   glUseProgram(program_);
   glUniformMatrix4fv(uMvp_, 1, GL_FALSE, mvp_.m);
   glUniform1i(uTex_, 0);
+  glUniform2f(uPixelOrigin_, pixelOrigin_.x, pixelOrigin_.y);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glBindVertexArray(vao_);

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/core/device.h"
 #include "engine/math/color.h"
 #include "engine/math/mat4.h"
 #include "engine/math/vec.h"
@@ -13,10 +14,29 @@ struct BatchVertex {
   float x, y, z;
   float u, v;
   float r, g, b, a;
+  // A rectangle in pixels (from the pixel origin): the fragment keeps only the share of its
+  // pixel inside it. None when x1 <= x0.
+  float coverX0, coverY0, coverX1, coverY1;
 };
 
 inline BatchVertex MakeVertex(engine::Vec3 p, engine::Vec2 uv, engine::Color c) {
-  return {p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a};
+  return {p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a, 1, 1, 0, 0};
+}
+inline BatchVertex MakeVertex(engine::Vec3 p, engine::Vec2 uv, engine::Color c,
+                              const engine::Rect& cover) {
+  return {p.x,
+          p.y,
+          p.z,
+          uv.x,
+          uv.y,
+          c.r,
+          c.g,
+          c.b,
+          c.a,
+          cover.x,
+          cover.y,
+          cover.x + cover.width,
+          cover.y + cover.height};
 }
 
 // Unlit, textured, vertex-coloured triangles collected on the CPU and drawn in as few calls
@@ -33,6 +53,8 @@ class QuadBatch {
   void Begin(const engine::Mat4& mvp);
   // Later triangles use this texture (flushing first when it changes).
   void SetTexture(GLuint texture);
+  // Where pixel (0, 0) of the vertices' coverage rectangles lies in the framebuffer.
+  void SetPixelOrigin(engine::Vec2 origin);
   void Triangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c);
   // Corners in order around the quad.
   void Quad(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c, const BatchVertex& d);
@@ -43,7 +65,8 @@ class QuadBatch {
 
  private:
   GLuint program_ = 0, vao_ = 0, vbo_ = 0;
-  GLint uMvp_ = -1, uTex_ = -1;
+  GLint uMvp_ = -1, uTex_ = -1, uPixelOrigin_ = -1;
+  engine::Vec2 pixelOrigin_{0, 0};
   size_t capacity_ = 0;  // bytes
   std::vector<BatchVertex> vertices_;
   GLuint texture_ = 0;

@@ -70,6 +70,7 @@ void Renderer::UseBlend(bool on) {
 
 void Renderer::Draw(engine::World& world, PixelRect view, FrameTarget& target, float realDt) {
   const int fbWidth = target.width(), fbHeight = target.height();
+  smoothUi_ = edgeSmoothing && target.samples() == 0;
   ++frame_;
   stats_ = DrawStats{};
   batch_.ResetStats();

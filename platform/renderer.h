@@ -113,6 +113,7 @@ class Renderer {
   TextCache texts_;
   QuadBatch batch_;
   EdgePass edges_;
+  bool smoothUi_ = false;  // the canvas's images smooth their outlines this frame
   std::unordered_map<const engine::Button*, engine::Color> tints_;
   uint64_t listsEpoch_ = 0;
   const engine::World* listsWorld_ = nullptr;

@@ -270,8 +270,11 @@ MeshRef Frame(Vec2 innerMin, Vec2 innerMax, float width, float height, float bev
   // run outward as negative numbers: up the inner wall, over the top, down the outer wall.
   std::vector<Vec2> outline = Rect(innerMin, innerMax);
   std::reverse(outline.begin(), outline.end());
+  // The inner wall stands on the plane z = 0 (below it the frame's inside would hide it
+  // anyway): its foot is then an edge of the mesh along the frame's inner outline, where the
+  // renderer's edge smoothing finds it. The outer wall reaches down to `base`.
   Sweep(*m, outline,
-        {{0, base},
+        {{0, std::max(base, 0.0f)},
          {0, height - bevel},
          {-bevel, height},
          {bevel - width, height},

@@ -34,7 +34,8 @@ MeshRef Post(float radius, float height, float bevel, int segments = 24, bool fa
 // edges bevelled.
 MeshRef BevelBox(Vec3 size, float bevel);
 // A raised frame round the rectangle [innerMin, innerMax]: `width` wide outward, its flat top
-// at `height` between bevelled edges, its inner and outer walls reaching down to `base`.
+// at `height` between bevelled edges, its outer wall reaching down to `base` and its inner
+// wall to z = 0 (or `base` when higher).
 MeshRef Frame(Vec2 innerMin, Vec2 innerMax, float width, float height, float bevel, float base);
 // Every second band, `width` wide and running at `angleDeg`, of the convex outline
 // (counter-clockwise) at z = 0: hazard stripes laid over a piece's top.

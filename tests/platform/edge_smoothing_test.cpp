@@ -3,6 +3,7 @@
 // covers, which is known exactly for a flat square seen straight from above.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -16,6 +17,9 @@
 #include "engine/gfx/mesh_filter.h"
 #include "engine/gfx/renderer.h"
 #include "engine/math/quat.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "platform/front_end.h"
 #include "platform/renderer.h"
 
@@ -140,6 +144,66 @@ TEST(EdgeSmoothingTest, EdgePixelsTakeTheFractionOfThePixelTheShapeCovers) {
     EXPECT_LT(smooth.worst, 0.15f);
     EXPECT_GT(hard.mean, 0.15f);  // the picture without it does show stairs
   }
+}
+
+// A white panel on the canvas, its sides at fractional pixels: the pixels its sides cross
+// take the share of them it covers, as the scene's edges do; without the smoothing they
+// are all or nothing.
+TEST(EdgeSmoothingTest, CanvasPanelsSidesTakeTheFractionOfThePixelTheyCover) {
+  const engine::Rect panel{10.3f, 20.6f, 30.45f, 17.2f};  // screen pixels from the bottom-left
+  auto draw = [&](platform::AntiAliasing aa) {
+    Picture p;
+    platform::FrontEndOptions o;
+    o.offscreen = true;
+    o.width = kW;
+    o.height = kH;
+    o.antiAliasing = aa;
+    std::string why;
+    std::unique_ptr<platform::FrontEnd> fe = platform::FrontEnd::Open(o, &why);
+    if (!fe) return p;
+    engine::World world;
+    fe->Attach(world);
+    fe->renderer().background = Color::Black();
+    GameObject* canvas = GameObject::Create("Canvas");
+    auto* c = canvas->AddComponent<engine::Canvas>();
+    c->referenceResolution = {kW, kH};  // canvas units are screen pixels
+    canvas->AddComponent<engine::RectTransform>();
+    GameObject* img = GameObject::Create("Panel", canvas->transform());
+    auto* rt = img->AddComponent<engine::RectTransform>();
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->SetPivot({0, 0});
+    rt->SetAnchoredPosition({panel.x, panel.y});
+    rt->SetSizeDelta({panel.width, panel.height});
+    img->AddComponent<engine::Image>()->color = Color::White();
+    fe->Frame(1.0f / 60);
+    int w = 0, h = 0;
+    p.rgba = fe->ReadView(&w, &h);
+    p.drawn = w == kW && h == kH;
+    fe->Detach();
+    return p;
+  };
+  auto cover = [&](int x, int y) {
+    auto overlap = [](float lo, float hi, float a, float b) {
+      return std::clamp(std::min(hi, b) - std::max(lo, a), 0.0f, 1.0f);
+    };
+    return overlap(panel.x, panel.x + panel.width, static_cast<float>(x), x + 1.0f) *
+           overlap(panel.y, panel.y + panel.height, static_cast<float>(y), y + 1.0f);
+  };
+  auto worstOnSides = [&](const Picture& p) {
+    float worst = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const float want = cover(x, y);
+        if (want <= 0.02f || want >= 0.98f) continue;
+        const float got = p.rgba[(static_cast<size_t>(y) * kW + x) * 4 + 1] / 255.0f;
+        worst = std::max(worst, std::fabs(got - want));
+      }
+    return worst;
+  };
+  const Picture smooth = draw(platform::AntiAliasing::Edges);
+  if (!smooth.drawn) GTEST_SKIP() << "no OpenGL context could be created";
+  EXPECT_LT(worstOnSides(smooth), 0.02f);
+  EXPECT_GT(worstOnSides(draw(platform::AntiAliasing::None)), 0.3f);
 }
 
 }  // namespace
