@@ -46,7 +46,7 @@ int RunCheck() {
   int failed = 0;
   const auto files = Files();
   for (const std::string& f : files) {
-    const levels::BoardReport r = levels::CheckBoard(f);
+    const levels::BoardReport r = levels::CheckBoard(f, {Jobs()});
     if (r.faults.empty()) {
       std::cout << "ok    " << f << "  " << r.board->name << "\n";
       continue;
@@ -64,11 +64,11 @@ int RunCheck() {
 
 int RunStats() {
   std::cout << "| Board | Name | Ropes | Own pins | Foreign pins | Obstacles | Walls | Drags | "
-               "Drag length | Windings |\n"
-               "|---|---|--:|--:|--:|--:|--:|--:|--:|--:|\n";
+               "Drag length | Windings | Classes | Winning | Share | Clean | Bits | Naive |\n"
+               "|---|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n";
   int failed = 0;
   for (const std::string& f : Files()) {
-    const levels::BoardReport r = levels::CheckBoard(f);
+    const levels::BoardReport r = levels::CheckBoard(f, {Jobs()});
     std::string base = f.substr(f.find_last_of('/') + 1);
     if (!r.faults.empty()) {
       ++failed;
@@ -77,9 +77,12 @@ int RunStats() {
     if (!r.board) continue;
     const levels::BoardStats s = levels::StatsOf(r);
     char row[256];
-    std::snprintf(row, sizeof row, "| %s | %s | %d | %d | %d | %d | %d | %d | %.1f | %d |\n",
+    std::snprintf(row, sizeof row,
+                  "| %s | %s | %d | %d | %d | %d | %d | %d | %.1f | %d | %d | %d | %.2f | %.0f | "
+                  "%.1f | %d |\n",
                   base.substr(0, base.find('.')).c_str(), r.board->name.c_str(), s.ropes, s.ownPins,
-                  s.foreignPins, s.obstacles, s.walls, s.drags, s.length, s.windings);
+                  s.foreignPins, s.obstacles, s.walls, s.drags, s.length, s.windings, s.classes,
+                  s.winning, s.share, s.clean, s.bits, s.naiveWins);
     std::cout << row;
   }
   return failed ? 1 : 0;
@@ -222,8 +225,12 @@ app::Command app::LevelsCommand() {
         g_args.check = cmd.add_subcommand(
             "check", "Validate and play each board (default: every shipped board)");
         g_args.check->add_option("files", g_args.files, "Board files");
+        g_args.check->add_option("--jobs", g_args.jobs, "Plays at once (default: one a processor)")
+            ->check(CLI::Range(1, 256));
         g_args.stats = cmd.add_subcommand("stats", "Print a table of each board's numbers");
         g_args.stats->add_option("files", g_args.files, "Board files");
+        g_args.stats->add_option("--jobs", g_args.jobs, "Plays at once (default: one a processor)")
+            ->check(CLI::Range(1, 256));
         g_args.render = cmd.add_subcommand("render", "Draw a PNG of each board at rest");
         g_args.render->add_option("files", g_args.files, "Board files");
         g_args.render->add_option("--out", g_args.picture.outDir, "Folder for the pictures")

@@ -1,5 +1,6 @@
 #include "app/levels/check.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,18 @@ namespace levels {
 namespace {
 
 constexpr int kBoardCount = 50;
+// Boards up to this one may teach with routes a naive player would try.
+constexpr int kGentleBoards = 10;
+
+// The number a board file is named by: 31 for ".../31.json", 0 for a name without one.
+int PlaceOf(const std::string& file) {
+  std::string base = file.substr(file.find_last_of('/') + 1);
+  base = base.substr(0, base.find('.'));
+  if (base.empty() || base.size() > 3 ||
+      !std::all_of(base.begin(), base.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return 0;
+  return std::stoi(base);
+}
 
 std::string Describe(const RopeEnd& r) {
   std::string s = r.hole + ":";
@@ -50,7 +63,17 @@ BoardReport ReadBoard(const std::string& file) {
   return r;
 }
 
-BoardReport CheckBoard(const std::string& file) {
+int MostWinningPerRope(int place) {
+  return place > 30 ? 2 : -1;
+}
+
+float MostWinningShare(int place) {
+  if (place > 20 && place <= 30) return 0.25f;
+  if (place > kGentleBoards && place <= 20) return 0.5f;
+  return -1;
+}
+
+BoardReport CheckBoard(const std::string& file, const CheckOptions& options) {
   BoardReport r = ReadBoard(file);
   if (!r.board) return r;
   const board::BoardData& b = *r.board;
@@ -77,12 +100,40 @@ BoardReport CheckBoard(const std::string& file) {
   for (const RopeEnd& e : s.ropes)
     if (e.cross) r.faults.push_back("the solution leaves rope " + e.hole + " crossing another");
 
-  if (!b.teaching) {
-    const Played straight = PlayStraight(file, b);
-    if (!straight.fault.empty())
-      r.faults.push_back("the straight drags could not be played: " + straight.fault);
-    else if (straight.won)
-      r.faults.push_back("won by dragging each knob straight to its socket (mark it teaching?)");
+  r.place = PlaceOf(file);
+  SolveOptions solve;
+  solve.jobs = options.jobs;
+  r.solution = Solve(file, b, solve);
+  const Solution& found = *r.solution;
+  if (!found.fault.empty()) {
+    r.faults.push_back("the route solver could not play the board: " + found.fault);
+    return r;
+  }
+  for (const Naive& n : found.naive) {
+    if (!n.won) continue;
+    if (n.name == NaiveStrategies().front()) {
+      if (!b.teaching)
+        r.faults.push_back("won by dragging each knob straight to its socket (mark it teaching?)");
+    } else if (r.place > kGentleBoards) {
+      r.faults.push_back("won by the naive strategy '" + n.name + "' on board " +
+                         std::to_string(r.place));
+    }
+  }
+  if (found.clean <= 0) r.faults.push_back("the route solver finds no clean way to win the board");
+  const int perRope = MostWinningPerRope(r.place);
+  for (const RopeSolution& rope : found.ropes)
+    if (perRope >= 0 && rope.Winning() > perRope)
+      r.faults.push_back("rope " + rope.hole + " has " + std::to_string(rope.Winning()) +
+                         " winning route classes; board " + std::to_string(r.place) + " allows " +
+                         std::to_string(perRope));
+  const float share = MostWinningShare(r.place);
+  const int classes = found.Classes();
+  if (share >= 0 && classes > 0 &&
+      static_cast<float>(found.Winning()) > share * static_cast<float>(classes) + 1e-4f) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%d of %d route classes win; board %d allows a share of %.2f",
+                  found.Winning(), classes, r.place, share);
+    r.faults.push_back(text);
   }
   return r;
 }

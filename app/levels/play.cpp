@@ -1,7 +1,5 @@
 #include "app/levels/play.h"
 
-#include <algorithm>
-#include <cmath>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -16,18 +14,13 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kLevel = 1;         // the stored level the board is played as
-constexpr float kStride = 0.15f;  // units per drag frame, a steady finger
+constexpr int kLevel = 1;  // the stored level the board is played as
 
 // A simulator script in its file form, so the play goes through the same checks as QA's.
 json Base(const std::string& file) {
   return {{"board", file},
           {"prefs", {{"LevelNum", kLevel}, {"VibratorEnable", false}}},
           {"steps", json::array({{{"frames", 2}}, {{"dump", "start"}}})}};
-}
-
-json Point(engine::Vec2 p) {
-  return json::array({p.x, p.y});
 }
 
 Played Run(json text) {
@@ -80,22 +73,6 @@ Played Run(json text) {
 Played PlaySolution(const std::string& file) {
   json s = Base(file);
   s["steps"].push_back({{"solve", true}});
-  return Run(std::move(s));
-}
-
-Played PlayStraight(const std::string& file, const board::BoardData& b) {
-  json s = Base(file);
-  json& steps = s["steps"];
-  for (const board::HoleDef& h : b.holes) {
-    const engine::Vec2 knob = h.knob + h.initOffset;
-    const float d = engine::Vec2::Distance(knob, h.socket);
-    steps.push_back({{"press", Point(knob)}});
-    steps.push_back({{"dragTo", Point(h.socket)},
-                     {"frames", std::max(2, static_cast<int>(std::ceil(d / kStride)))}});
-    steps.push_back({{"frames", 60}});
-    steps.push_back({{"release", true}});
-    steps.push_back({{"frames", 2}});
-  }
   return Run(std::move(s));
 }
 

@@ -23,7 +23,5 @@ struct Played {
 
 // Plays the board's `solution`.
 Played PlaySolution(const std::string& file);
-// Drags each knob, in hole order, in one straight line to its socket and drops it there.
-Played PlayStraight(const std::string& file, const board::BoardData& b);
 
 }  // namespace levels

@@ -1,6 +1,9 @@
 #include "app/levels/stats.h"
 
+#include <algorithm>
 #include <map>
+
+#include "app/levels/difficulty.h"
 
 namespace levels {
 
@@ -24,6 +27,17 @@ BoardStats StatsOf(const BoardReport& r) {
     }
   }
   for (const RopeEnd& e : r.solved.ropes) s.windings += e.windings;
+  if (r.solution) {
+    const Solution& found = *r.solution;
+    const Difficulty d = DifficultyOf(b, found);
+    s.classes = found.Classes();
+    s.winning = found.Winning();
+    s.clean = found.clean;
+    s.share = d.share;
+    s.bits = d.bits;
+    s.naiveWins = static_cast<int>(std::count_if(found.naive.begin(), found.naive.end(),
+                                                 [](const Naive& n) { return n.won; }));
+  }
   return s;
 }
 

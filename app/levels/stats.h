@@ -11,6 +11,11 @@ struct BoardStats {
   int drags = 0;     // drags in the solution
   float length = 0;  // units the finger travels in the solution
   int windings = 0;  // windings on every rope once the solution is played
+  // From the route solver (docs/levels.md).
+  int classes = 0, winning = 0;
+  double clean = 0;
+  float share = 0, bits = 0;
+  int naiveWins = 0;  // naive strategies that win the board
 };
 
 BoardStats StatsOf(const BoardReport& r);

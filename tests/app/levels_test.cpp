@@ -94,6 +94,7 @@ struct Fault {
   const char* name;
   void (*change)(json&);
   const char* message;
+  int place = 0;  // the board's number in the game, which its file is named by; 0: none
 };
 
 const Fault kFaults[] = {
@@ -162,6 +163,17 @@ const Fault kFaults[] = {
      },
      "holes red and green have colours that are hard to tell apart"},
     {"RefusedFile", [](json& b) { b["format"] = "windlass-board/0"; }, "/format"},
+    // The route solver's rules, by the board's place in the game.
+    {"NaiveHalfTurnsWinPastBoard10", [](json&) {}, "won by the naive strategy 'nearest, half turns",
+     12},
+    {"TooLargeAShareWinsOnBoard21", [](json&) {},
+     "route classes win; board 21 allows a share of 0.25", 21},
+    {"TooManyWinningClassesFromBoard31",
+     [](json& b) {
+       b["holes"][0]["pins"].push_back({{"id", "r2"}, {"at", {-1.5, -1.5}}, {"radius", 0.35}});
+       b["solution"][0]["path"] = {{-2.3, -1.5}, {-1.5, -0.8}, {1.5, -1}, {1.2, 1.2}, {-1.2, 3.2}};
+     },
+     "winning route classes; board 31 allows 2", 31},
 };
 
 class LevelsFault : public ::testing::TestWithParam<Fault> {};
@@ -172,14 +184,17 @@ TEST_P(LevelsFault, IsNamedAndFailsTheRun) {
   fs::create_directories(dir);
   json bad = Good();
   GetParam().change(bad);
+  const int place = GetParam().place;
+  const fs::path badFile =
+      dir / (place ? (place < 10 ? "0" : "") + std::to_string(place) + ".json" : "bad.json");
   std::ofstream(dir / "good.json") << Good().dump();
-  std::ofstream(dir / "bad.json") << bad.dump();
+  std::ofstream(badFile) << bad.dump();
   const Result r =
-      Levels("check '" + (dir / "good.json").string() + "' '" + (dir / "bad.json").string() + "'");
+      Levels("check '" + (dir / "good.json").string() + "' '" + badFile.string() + "'");
   fs::remove_all(dir);
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_NE(r.out.find("ok    " + (dir / "good.json").string()), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("FAIL  " + (dir / "bad.json").string()), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("FAIL  " + badFile.string()), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(GetParam().message), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("1 of 2 boards pass, 1 fail"), std::string::npos) << r.out;
 }
@@ -255,6 +270,11 @@ TEST(LevelsSolve, RopesThatMustCrossHaveNoCleanCombination) {
   ASSERT_EQ(boards.size(), 1u) << solved.out;
   EXPECT_GT(boards[0]["combinations"].get<double>(), 0) << solved.out;
   EXPECT_EQ(boards[0]["clean"].get<double>(), 0) << solved.out;
+  const Result checked = OnBoard("check --jobs 2", "cross", board);
+  EXPECT_EQ(checked.status, 1) << checked.out;
+  EXPECT_NE(checked.out.find("the route solver finds no clean way to win the board"),
+            std::string::npos)
+      << checked.out;
 }
 
 }  // namespace
