@@ -583,6 +583,8 @@ Solution Solve(const std::string& file, const board::BoardData& b, const SolveOp
     s.cleanCapped = count.capped || capped;
     if (count.best >= 0) {
       s.shortest = count.best;
+      for (size_t r = 0; r < kept.size(); ++r)
+        s.best.push_back(static_cast<int>(kept[r][count.bestPick[r]] - s.ropes[r].classes.data()));
       // The shortest clean combination played as one whole game.
       const auto whole = ForkEach(1, 1, [&](int, const Lines& lines) {
         bool crossed = false;
@@ -624,6 +626,11 @@ json ToJson(const Solution& s) {
                      {"winning", r.Winning()},
                      {"routes", classes}});
   }
+  json best = json::array();
+  for (size_t r = 0; r < s.best.size(); ++r)
+    best.push_back({{"hole", s.ropes[r].hole},
+                    {"route", s.ropes[r].classes[s.best[r]].Name()},
+                    {"finger", Points(s.ropes[r].classes[s.best[r]].finger)}});
   json naive = json::array();
   for (const Naive& n : s.naive) naive.push_back({{"strategy", n.name}, {"won", n.won}});
   json j = {{"file", s.file},
@@ -636,6 +643,7 @@ json ToJson(const Solution& s) {
             {"cleanIsFloor", s.cleanCapped},
             {"shortest", std::round(static_cast<double>(s.shortest) * 100) / 100},
             {"shortestPlayed", s.shortestPlayed},
+            {"best", best},
             {"naive", naive},
             {"naiveWins", s.NaiveWins()},
             {"legs", s.legs},

@@ -48,6 +48,7 @@ struct Solution {
   bool cleanCapped = false;     // too many to count: `clean` is a floor
   float shortest = 0;           // the shortest clean winning drag, finger units
   bool shortestPlayed = false;  // that drag played as a whole won the board uncrossed
+  std::vector<int> best;        // that drag's class of each rope: ropes[r].classes[best[r]]
   std::vector<Naive> naive;
   int legs = 0;  // legs of finger paths played
   double seconds = 0;

@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
-"""Designs boards 04-50 by a seeded search and proves each with `windlass levels check`.
+"""Designs boards 11-50 with the route solver in the loop.
 
-Each candidate board is laid out from its level's plan (ropes, pins per rope, foreign pins,
-obstacles, walls), its ropes' taut paths are worked out around their pins, traps are set on
-the wrong way around the pins, and the knob's drag (the solution) is laid around each pin.
-The first candidate the real game wins, and does not win by straight drags, is written.
+Each level's plan (ropes, own pins per rope, where holes and sockets lie, walls, pins to go
+round the long way) lays out every rope's intended route first: its own pins stand at the bends
+of a winding way from the hole to the socket, so the order and the way round each pin follow
+from where they stand. `windlass levels solve` then plays every route class of every rope.
+While a rope has more winning classes than the level allows, a foreign pin or an obstacle goes
+where it cuts the most of the unwanted winning ropes (as the game laid them) and none of the
+intended ones, and the board is solved again. The board keeps the solver's shortest clean
+winning drag as its solution and is written once `windlass levels check` passes it.
 
-    tools/boardgen/gen.py --windlass build/app/windlass --out assets/Stage 4 5 6
+    tools/boardgen/gen.py --windlass build/app/windlass --out assets/Stage 11 12 13
 """
 import argparse
 import json
@@ -19,16 +23,17 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from colours import confusable  # noqa: E402
-from geom import add, sub, mul, norm, rot90, ang, polar, length, taut_path, seg_seg  # noqa: E402
+from geom import add, sub, mul, norm, length, dot, cross, taut_path, point_seg, seg_seg  # noqa: E402
 from shapes import Circle, Poly, box, gap, path_gap  # noqa: E402
 
-PIN_R = 0.35
+PIN_R = 0.3         # own and foreign pins
 PHYS = 1.1          # a pin's physical circle is a little above its radius
 KNOB_R = 0.3
 HOLE_R = 0.32
 SOCKET_R = 0.45
+TUBE_R = 0.1
 XMAX, YMIN, YMAX = 3.0, -5.3, 4.6  # the top of the view lies under the HUD
-EDGE = 0.15  # clear of the board's raised rim (0.1 wide on the ground) with a little air
+EDGE = 0.3          # pieces keep this far inside the ground's edge (the board's rim)
 
 # Hole colours: saturated (pins are drawn lighter, and pale pins pass for the grey foreign
 # ones), apart from each other for normal and red-green colour-blind sight, and from the grey
@@ -36,417 +41,318 @@ EDGE = 0.15  # clear of the board's raised rim (0.1 wide on the ground) with a l
 PALETTE = ['#3B71DC', '#DFBB05', '#1FD4F9', '#C322C3', '#DC713B', '#00E676']
 COLOUR_IDS = {'#3B71DC': 'blue', '#DFBB05': 'gold', '#1FD4F9': 'cyan', '#C322C3': 'magenta',
               '#DC713B': 'orange', '#00E676': 'green'}
-FOREIGN_GREY = '#999FA6'
 
-NAMES = {
-    4: 'Two turns', 5: 'Side by side', 6: 'Stranger', 7: 'Mind the block', 8: 'Wrong post',
-    9: 'The fence', 10: 'Crossroads', 11: 'Three strands', 12: 'Hook', 13: 'Detour',
-    14: 'Slalom', 15: 'Tight squeeze', 16: 'Braid', 17: 'Long way round', 18: 'Gatekeeper',
-    19: 'Switchback', 20: 'Harbour', 21: 'Four winds', 22: 'Loom', 23: 'Rigging',
-    24: 'Trellis', 25: 'Capstan', 26: 'Bowline', 27: 'Lattice', 28: 'Maze runner',
-    29: 'Spinnaker', 30: 'Halyard', 31: 'Five alive', 32: 'Cat\'s cradle', 33: 'Mooring',
-    34: 'Clove hitch', 35: 'Thicket', 36: 'Weaver', 37: 'Ratlines', 38: 'Undertow',
-    39: 'Sheepshank', 40: 'Shipyard', 41: 'Six strings', 42: 'Tangle', 43: 'Rope walk',
-    44: 'Crow\'s nest', 45: 'Figure eight', 46: 'Rigger\'s rest', 47: 'Spider web',
-    48: 'Grand bazaar', 49: 'Master knot', 50: 'Windlass',
+# name, own pins per rope, layout, walls, pins per rope gone round the long way, and the share
+# of its route classes a rope may win with (from board 31: at most two classes a rope).
+PLANS = {
+    11: ('Pairs', [2, 2], 'across', 0, 0),
+    12: ('Hook', [2, 3], 'down', 0, 0),
+    13: ('Detour', [3], 'up', 1, 0),
+    14: ('Slalom', [3, 2], 'mixed', 0, 0),
+    15: ('Tight squeeze', [2, 2], 'hub', 0, 0),
+    16: ('Three strands', [2, 2, 2], 'up', 0, 0),
+    17: ('Dogleg', [2, 3], 'back', 1, 1),
+    18: ('Gatekeeper', [3, 2, 2], 'mixed', 0, 0),
+    19: ('Switchback', [3, 3], 'down', 1, 0),
+    20: ('Harbour', [2, 2, 2], 'gather', 0, 0),
+    21: ('Four winds', [2, 3, 2], 'mixed', 0, 1),
+    22: ('Loom', [3, 3], 'across', 1, 0),
+    23: ('Rigging', [3, 2, 3], 'hub', 0, 0),
+    24: ('Trellis', [3, 3, 3], 'up', 1, 0),
+    25: ('Capstan', [3, 3], 'turn', 0, 1),
+    26: ('Bowline', [3, 3, 3], 'mixed', 0, 0),
+    27: ('Lattice', [3, 4, 3], 'down', 1, 0),
+    28: ('Maze runner', [3, 3, 3], 'back', 2, 0),
+    29: ('Spinnaker', [4, 3], 'gather', 0, 1),
+    30: ('Halyard', [3, 3], 'across', 1, 0),
+    31: ('Four corners', [3, 3, 3], 'mixed', 0, 0),
+    32: ('Cat\'s cradle', [3, 4, 3], 'hub', 0, 1),
+    33: ('Mooring', [4, 3, 3], 'up', 1, 0),
+    34: ('Clove hitch', [4, 4], 'turn', 1, 1),
+    35: ('Thicket', [3, 3], 'down', 0, 0),
+    36: ('Five alive', [4, 3, 4], 'mixed', 1, 0),
+    37: ('Ratlines', [3, 3, 3, 3], 'across', 0, 0),
+    38: ('Undertow', [4, 4, 3], 'back', 1, 1),
+    39: ('Sheepshank', [4, 4], 'gather', 0, 0),
+    40: ('Shipyard', [3, 4], 'up', 1, 0),
+    41: ('Fan', [4, 3, 4], 'hub', 0, 1),
+    42: ('Tangle', [4, 4, 4], 'mixed', 1, 0),
+    43: ('Rope walk', [5, 4], 'down', 1, 1),
+    44: ('Crow\'s nest', [4, 5], 'turn', 0, 0),
+    45: ('Figure eight', [4, 4], 'across', 0, 1),
+    46: ('Handful', [4, 5, 4], 'mixed', 1, 0),
+    47: ('Spider web', [5, 4, 4], 'gather', 1, 1),
+    48: ('Grand bazaar', [4, 5, 5], 'back', 1, 0),
+    49: ('Master knot', [5, 5], 'hub', 1, 1),
+    50: ('Windlass', [5, 5, 4], 'mixed', 1, 1),
 }
 
 
-def plan(level):
-    """(ropes, (min, max) own pins per rope, foreign pins, obstacles, walls, hook chance)."""
-    fixed = {
-        4: (1, (2, 2), 0, 0, 0, 0.0), 5: (2, (1, 1), 0, 0, 0, 0.0),
-        6: (1, (2, 2), 1, 0, 0, 0.0), 7: (2, (1, 1), 0, 1, 0, 0.0),
-        8: (2, (1, 2), 1, 0, 0, 0.1), 9: (2, (1, 2), 0, 0, 1, 0.1),
-        10: (2, (2, 2), 1, 1, 0, 0.15),
-    }
-    if level in fixed:
-        return fixed[level]
-    band = (level - 11) // 10  # 11-20, 21-30, 31-40, 41-50
-    step = (level - 11) % 10
-    ropes = [(2, 3), (3, 4), (4, 5), (5, 6)][band]
-    ropes = ropes[0] if step < 5 or level in (46, 47, 48, 49) else ropes[1]
-    pins = [(1, 2), (1, 3), (1, 3), (1, 4)][band]
-    foreign = [1 + step // 5, 2 + step // 5, 2 + step // 4, 3 + step // 5][band]
-    obstacles = [step // 4, 1 + step // 5, 1 + step // 4, 2 + step // 5][band]
-    walls = [step // 6, 1, 1 + step // 5, 1 + step // 5][band]
-    hook = [0.2, 0.3, 0.35, 0.4][band]
-    ropes = int(os.environ.get('BOARDGEN_ROPES', ropes))  # to try a lighter board by hand
-    return ropes, pins, foreign, obstacles, walls, hook
+def share_allowed(level):
+    """The share of a rope's classes it may win with (levels check allows a quarter or a half
+    of all classes on 11-30; the curve asks less as it goes, with the rests a little more)."""
+    if level > 30:
+        return None
+    rest = level % 5 == 0
+    s = 0.45 - 0.017 * (level - 11)
+    return min(0.5 if level <= 20 else 0.25, s + (0.06 if rest else 0.0))
 
 
 def r2(p):
     return (round(p[0], 2), round(p[1], 2))
 
 
-def inside(shape_min, shape_max, margin=0.0):
-    return (shape_min[0] >= -XMAX + margin and shape_max[0] <= XMAX - margin and
-            shape_min[1] >= YMIN + margin and shape_max[1] <= YMAX - margin)
+def on_ground(p, r=0.0):
+    return (-XMAX + EDGE + r <= p[0] <= XMAX - EDGE - r and
+            YMIN + EDGE + r <= p[1] <= YMAX - 0.05 - r)
 
 
-def circle_in(c, r, margin=EDGE):
-    return inside((c[0] - r, c[1] - r), (c[0] + r, c[1] + r), margin)
+# ---- where holes and sockets lie ------------------------------------------------------------
+
+def perimeter_point(t):
+    """A point just inside the ground's edge, t in 0..1 once round (from the lower left,
+    counter-clockwise)."""
+    x0, x1, y0, y1 = -2.45, 2.45, -4.75, 3.95
+    w, h = x1 - x0, y1 - y0
+    d = (t % 1.0) * 2 * (w + h)
+    if d < w:
+        return (x0 + d, y0)
+    d -= w
+    if d < h:
+        return (x1, y0 + d)
+    d -= h
+    if d < w:
+        return (x1 - d, y1)
+    return (x0, y1 - (d - w))
 
 
-def ends(rng, n):
-    """Holes, knobs and sockets of n ropes, sockets in the holes' order so ropes need not cross."""
-    kind = rng.choice(['rows', 'u', 'u'] if n >= 4 else ['rows', 'rows', 'u'] if n == 3 else
-                      ['rows', 'rows', 'cols'])
-    if n == 1:
-        kind = 'rows'
-    if n >= 5:
-        kind = 'u'  # many ropes fan out from the bottom to every side
-    if n >= 6 or (n == 5 and rng.random() < 0.4):
-        return fans(rng, n)
-    holes, knobs, sockets = [], [], []
-    if kind == 'rows' or kind == 'u':
-        gap_x = 0.85 if kind == 'u' and n >= 4 else 1.15
-        span = min(5.0, gap_x * (n - 1) + rng.uniform(0, 0.6)) if n > 1 else 0
-        x0 = rng.uniform(-2.5 + span / 2, 2.5 - span / 2) if n > 1 else rng.uniform(-1.5, 1.5)
-        xs = [x0 - span / 2 + span * i / max(1, n - 1) for i in range(n)]
-        for x in xs:
-            holes.append((x, -4.5))
-            knobs.append((x + rng.uniform(-0.2, 0.2), -3.65))
-        if kind == 'rows':
-            sspan = min(5.0, max(1.15 * (n - 1), span + rng.uniform(-0.8, 0.8))) if n > 1 else 0
-            sx0 = rng.uniform(-2.5 + sspan / 2, 2.5 - sspan / 2)
+def ends(rng, style, n):
+    """(start, socket) per rope. Ends on the edge are matched so that the ropes need not
+    cross; inner ends fan out from the middle."""
+    def spread(a, b):
+        # One end in each of n equal bands, so that the ropes share the board out.
+        w = (b - a) / n
+        return [a + w * (i + rng.uniform(0.2, 0.8)) for i in range(n)]
+
+    for _ in range(200):
+        if style in ('up', 'down', 'across', 'back'):
+            # Bottom edge t in 0..0.22, right 0.22..0.5, top 0.5..0.72, left 0.72..1.
+            lo, hi = {'up': (0.02, 0.2), 'down': (0.52, 0.7), 'across': (0.74, 0.98),
+                      'back': (0.24, 0.48)}[style]
+            a = spread(lo, hi)
+            # The far side, matched in reverse order round the edge so no two ropes must cross.
+            mid = (lo + hi) / 2
+            b = [(mid + 0.5 - (x - mid) * rng.uniform(0.7, 1.1)) % 1.0 for x in a]
+            b = sorted(b, key=lambda t: -((t - hi) % 1.0))
+            pairs = [(perimeter_point(x), perimeter_point(y)) for x, y in zip(a, b)]
+        elif style == 'turn':
+            # U turns side by side: hole and socket on the same edge.
+            edge = rng.choice([(0.02, 0.17), (0.52, 0.67), (0.7, 0.98)])
+            w = (edge[1] - edge[0]) / n
+            pairs = []
             for i in range(n):
-                x = sx0 - sspan / 2 + sspan * i / max(1, n - 1) if n > 1 else rng.uniform(-2, 2)
-                sockets.append((x, rng.uniform(3.6, 4.1)))
-        else:
-            # Along the right side up, the top leftwards, the left side down: last hole first.
-            u = [(2.45, y) for y in (-0.8, 0.5, 1.8, 3.1)] + \
-                [(x, 4.05) for x in (1.3, 0.0, -1.3)] + [(-2.45, y) for y in (3.1, 1.8, 0.5, -0.8)]
-            if n >= 5:  # spread over the whole U
-                idx = sorted(rng.sample(range(len(u)), n))
-                while any(b - a < 2 for a, b in zip(idx, idx[1:])) and rng.random() < 0.9:
-                    idx = sorted(rng.sample(range(len(u)), n))
-                chosen = [u[i] for i in idx]
-            else:
-                start = rng.randint(0, len(u) - n)
-                chosen = u[start:start + n]
-            sockets = list(reversed(chosen))
-    else:
-        ys = [rng.uniform(-4.0, -3.2) + 1.6 * i for i in range(n)]
-        for y in ys:
-            holes.append((-2.5, y))
-            knobs.append((-1.65, y + rng.uniform(-0.2, 0.2)))
-            sockets.append((2.4, y + rng.uniform(3.0, 4.2)))
-    if rng.random() < 0.35:  # upside down: holes at the top
-        holes = [(x, -y - 0.3) for x, y in holes]
-        knobs = [(x, -y - 0.3) for x, y in knobs]
-        sockets = [(x, -y - 0.3) for x, y in sockets]
-    if rng.random() < 0.5:
-        holes = [(-x, y) for x, y in holes]
-        knobs = [(-x, y) for x, y in knobs]
-        sockets = [(-x, y) for x, y in sockets]
-    return [r2(p) for p in holes], [r2(p) for p in knobs], [r2(p) for p in sockets]
+                a0 = edge[0] + w * i
+                x, y = a0 + w * rng.uniform(0.05, 0.3), a0 + w * rng.uniform(0.7, 0.95)
+                p, q = perimeter_point(x), perimeter_point(y)
+                pairs.append((p, q) if rng.random() < 0.5 else (q, p))
+        elif style in ('hub', 'gather'):
+            base = rng.uniform(0, 1)
+            outer = [perimeter_point(base + (i + rng.uniform(-0.15, 0.15)) / n) for i in range(n)]
+            inner = []
+            for o in outer:
+                d = norm(sub(o, (0, -0.4)))
+                inner.append(add((0, -0.4), mul(d, rng.uniform(0.8, 1.5))))
+            if any(length(sub(p, q)) < 1.5 for i, p in enumerate(inner) for q in inner[i + 1:]):
+                continue
+            pairs = list(zip(inner, outer)) if style == 'hub' else list(zip(outer, inner))
+        else:  # mixed: any edge, matched without crossing
+            ts = sorted(rng.uniform(0, 1) for _ in range(2 * n))
+            if min(y - x for x, y in zip(ts, ts[1:] + [ts[0] + 1])) < 0.04:
+                continue
+            # A random matching of points on a circle without crossings: pair neighbours and
+            # take them out, again and again.
+            left = list(range(2 * n))
+            pairs_i = []
+            while left:
+                i = rng.randrange(len(left) - 1) if len(left) > 2 else 0
+                pairs_i.append((left[i], left[i + 1]))
+                del left[i:i + 2]
+            pairs = []
+            for i, j in pairs_i:
+                a, b = perimeter_point(ts[i]), perimeter_point(ts[j])
+                pairs.append((a, b) if rng.random() < 0.5 else (b, a))
+        if all(length(sub(s, t)) > (1.6 if style == 'turn' else 2.2) for s, t in pairs):
+            return pairs
+    return None
 
 
-def fans(rng, n):
-    """Two fans: ropes from the bottom to sockets left, middle and right of the lower half, and
-    from the top to the upper half, so six ropes have room."""
-    holes, knobs, sockets = [], [], []
-    for part, k in (('low', (n + 1) // 2), ('high', n // 2)):
-        xs = [rng.uniform(-0.15, 0.15) + 1.3 * (i - (k - 1) / 2) for i in range(k)]
-        if k == 3:
-            ss = [(-2.45, rng.uniform(-1.6, -1.0)), (rng.uniform(-0.5, 0.5), -0.75),
-                  (2.45, rng.uniform(-1.6, -1.0))]
-        else:
-            ss = [(-2.45, rng.uniform(-1.6, -1.0)), (2.45, rng.uniform(-1.6, -1.0))]
-        pts = [((x, -4.5), (x + rng.uniform(-0.15, 0.15), -3.65), so) for x, so in zip(xs, ss)]
-        if part == 'high':  # mirrored upward; left and right kept, so the fans never meet
-            pts = [((h[0], -h[1] - 0.3), (kn[0], -kn[1] - 0.3), (so[0], -so[1] - 0.3))
-                   for h, kn, so in pts]
-        for h, kn, so in pts:
-            holes.append(h)
-            knobs.append(kn)
-            sockets.append(so)
-    if rng.random() < 0.5:
-        holes = [(-x, y) for x, y in holes]
-        knobs = [(-x, y) for x, y in knobs]
-        sockets = [(-x, y) for x, y in sockets]
-    return [r2(p) for p in holes], [r2(p) for p in knobs], [r2(p) for p in sockets]
-
-
-def route(knob, start, pins, socket, taut_segs):
-    """The knob's drag: around each pin on the rope's side, then into the socket."""
-    pts = []
-    for i, (c, r, s) in enumerate(pins):
-        seg_in = taut_segs[i]
-        u = norm(sub(seg_in[1], seg_in[0]))
-        n = mul(rot90(u), -s)  # the side of the pin the rope passes
-        R = r * PHYS + 0.28
-        a0 = ang(n) - s * 25
-        target = pins[i + 1][0] if i + 1 < len(pins) else socket
-        a_end = ang(sub(target, c))
-        sweep = ((a_end - a0) * s) % 360
-        while sweep < 135:
-            sweep += 360
-        steps = max(2, int(math.ceil(sweep / 40)))
-        for k in range(steps + 1):
-            pts.append(polar(c, R, a0 + s * sweep * k / steps))
-    pts.append(socket)
-    return [r2(p) for p in pts]
-
+# ---- one rope's intended route --------------------------------------------------------------
 
 class Board:
     def __init__(self):
-        self.holes = []  # dicts
-        self.foreign = []  # (id, c, r)
-        self.obstacles = []  # (id, shape, json)
-        self.walls = []  # (shape, json)
+        self.holes = []     # dicts: id, color, start, knob, socket, pins [(id, c, r)], ways
+        self.foreign = []   # (id, c, r)
+        self.obstacles = []  # (shape, json)
+        self.walls = []     # (shape, json)
 
     def pins(self):
-        out = [(p['id'], p['c'], p['r']) for h in self.holes for p in h['pins']]
-        return out + list(self.foreign)
-
-    def static_pieces(self):
-        """Every piece but the walls, for keep-clear tests."""
-        out = [('pin', Circle(c, r * PHYS)) for _, c, r in self.pins()]
-        out += [('obstacle', s) for _, s, _ in self.obstacles]
         for h in self.holes:
-            out += [('hole', Circle(h['start'], HOLE_R)), ('knob', Circle(h['knob'], KNOB_R)),
-                    ('socket', Circle(h['socket'], SOCKET_R))]
-        return out
+            for p in h['pins']:
+                yield p
+        for p in self.foreign:
+            yield p
+
+    def solids(self, but=None):
+        """Every piece as a shape, with the kind it is; none of hole `but`'s own."""
+        for h in self.holes:
+            if h['id'] == but:
+                continue
+            yield 'hole', Circle(h['start'], HOLE_R)
+            yield 'knob', Circle(h['knob'], KNOB_R)
+            yield 'socket', Circle(h['socket'], SOCKET_R)
+        for h in self.holes:
+            if h['id'] != but:
+                for _, c, r in h['pins']:
+                    yield 'pin', Circle(c, r * PHYS)
+        for _, c, r in self.foreign:
+            yield 'pin', Circle(c, r * PHYS)
+        for s, _ in self.obstacles:
+            yield 'obstacle', s
+        for s, _ in self.walls:
+            yield 'wall', s
 
 
-def ways_around(h):
-    """Every choice of ways around the rope's pins that a taut rope holds: (turned, senses, taut)."""
-    pins = h['pins']
-    natural = [p['s'] for p in pins]
-    ways = []
-    for mask in range(1 << len(pins)):
-        senses = [-n if mask >> j & 1 else n for j, n in enumerate(natural)]
-        t = taut_path(h['start'], [(p['c'], p['r'], sn) for p, sn in zip(pins, senses)],
-                      h['socket'])
-        if t and all(20 <= sw <= 270 for sw in t[1]):
-            ways.append((bin(mask).count('1'), senses, t))
-    return ways
+def rope_path(h):
+    pins = [(c, r, w) for (_, c, r), w in zip(h['pins'], h['ways'])]
+    return taut_path(h['start'], pins, h['socket'])
 
 
-def rope_clear(b, h):
-    """The rope's taut path and pins against the ropes laid before it."""
-    for g in b.holes:
-        if g is h or 'path' not in g:
+def lay_rope(rng, b, h, k, loops, spread):
+    """Own pins at the bends of a winding way from hole to socket; the way round each pin is
+    the way the rope turns there (or, for `loops` of them, the long way round). The pins are
+    drawn inside an ellipse round the line from hole to socket, `spread` wide on each side,
+    and visited along that line, now and then in another order."""
+    s, t = h['start'], h['socket']
+    axis = sub(t, s)
+    d = length(axis)
+    u = norm(axis)
+    n = (-u[1], u[0])
+    # Places for pins: on the ground, near enough the way from hole to socket, clear of both
+    # ends and of every other rope's pieces.
+    cands = []
+    for _ in range(3000):
+        p = (rng.uniform(-XMAX, XMAX), rng.uniform(YMIN, YMAX))
+        if not on_ground(p, 0.55) or point_seg(p, s, t) > spread:
             continue
-        if min(seg_seg(a, c, p, q) for a, c in zip(h['path'], h['path'][1:])
-               for p, q in zip(g['path'], g['path'][1:])) < 0.3:
-            return False
-        for p in g['pins']:
-            if path_gap(h['path'], Circle(p['c'], p['r'] * PHYS)) < 0.25:
-                return False
-        for p in h['pins']:
-            if path_gap(g['path'], Circle(p['c'], p['r'] * PHYS)) < 0.25:
-                return False
-        if path_gap(h['path'], Circle(g['start'], HOLE_R)) < 0.2 or \
-                path_gap(h['path'], Circle(g['socket'], SOCKET_R)) < 0.2 or \
-                path_gap(g['path'], Circle(h['start'], HOLE_R)) < 0.2 or \
-                path_gap(g['path'], Circle(h['socket'], SOCKET_R)) < 0.2:
-            return False
-    return True
-
-
-def place_ropes(rng, b, lo, hi, hook):
-    """Lays each rope in turn: its pins near its straight line, its way around them, its path."""
-    radius = PIN_R if len(b.holes) < 4 else 0.3  # crowded boards get slimmer pins
-    budget = {1: 2, 2: 4, 3: 6, 4: 8, 5: 10, 6: 10}[len(b.holes)]
-    big = rng.randrange(len(b.holes))  # the one rope that may take the most pins
-    bare = 0
-    for i, h in enumerate(b.holes):
-        want = min(rng.randint(lo, hi) if i == big else rng.randint(lo, min(hi, 3)),
-                   max(lo, budget - (len(b.holes) - i - 1) * lo))
-        S, T = h['start'], h['socket']
-        d = sub(T, S)
-        left = norm(rot90(d))
-        laid = False
-        for attempt in range(60):
-            k = max(0, want - attempt // 20)
-            h['pins'] = []
-            ok = True
-            for j in range(k):
-                t = 0.2 + 0.6 * (j + rng.uniform(0.15, 0.85)) / k
-                o = rng.choice([-1, 1]) * rng.uniform(0.45, 1.2)
-                c = r2(add(add(S, mul(d, t)), mul(left, o)))
-                if not circle_in(c, radius * PHYS + 0.5) or \
-                        any(gap(Circle(c, radius * PHYS), s) < 0.4 for _, s in b.static_pieces()):
-                    ok = False
+        if length(sub(p, s)) < 1.7 or length(sub(p, t)) < 1.3 or length(sub(p, h['knob'])) < 1.4:
+            continue
+        if any(gap(Circle(p, PIN_R * PHYS), sh) < 0.55 for _, sh in b.solids(but=h['id'])):
+            continue
+        cands.append(p)
+    if len(cands) < k:
+        return None
+    for _ in range(300):
+        pts = []
+        for p in rng.sample(cands, min(len(cands), 40)):
+            if all(length(sub(p, q)) >= 1.35 for q in pts):
+                pts.append(p)
+                if len(pts) == k:
                     break
-                # Bend toward the pin; the way around is chosen below.
-                h['pins'].append({'id': '%s%d' % (h['id'][:2], j + 1), 'c': c, 'r': radius,
-                                  's': -1 if o > 0 else 1})
-            if not ok:
-                continue
-            ways = ways_around(h)
-            if not ways:
-                continue
-            hooked = [w for w in ways if w[0] > 0]
-            plain = [w for w in ways if w[0] == min(x[0] for x in ways)]
-            _, senses, (pts, _, segs) = rng.choice(hooked if hooked and rng.random() < hook
-                                                   else plain)
-            for p, sn in zip(h['pins'], senses):
-                p['s'] = sn
-            h['path'], h['segs'] = pts, segs
-            if not rope_clear(b, h):
-                del h['path']
-                continue
-            h['route'] = route(h['knob'], S, [(p['c'], p['r'], p['s']) for p in h['pins']], T,
-                               segs)
-            laid = True
-            break
-        if not laid:
-            return False
-        if not h['pins']:
-            bare += 1
-    # A crowded board may keep one rope without pins: its trick is the way past the others.
-    return bare <= (2 if len(b.holes) >= 6 else 1 if len(b.holes) >= 4 else 0) and (lo == 0 or bare < len(b.holes))
-
-
-def paths_clear(b):
-    """Taut paths clear of each other and of every piece they do not wind."""
-    for i, h in enumerate(b.holes):
-        for g in b.holes[i + 1:]:
-            if min(seg_seg(a, c, p, q) for a, c in zip(h['path'], h['path'][1:])
-                   for p, q in zip(g['path'], g['path'][1:])) < 0.3:
-                return False
-        own = {p['id'] for p in h['pins']}
-        for pid, c, r in b.pins():
-            if pid not in own and path_gap(h['path'], Circle(c, r * PHYS)) < 0.25:
-                return False
-        for _, s, _ in b.obstacles:
-            if path_gap(h['path'], s) < 0.25:
-                return False
-        for s, _ in b.walls:
-            if path_gap(h['path'], s) < 0.25:
-                return False
-        for g in b.holes:
-            if g is h:
-                continue
-            if path_gap(h['path'], Circle(g['start'], HOLE_R)) < 0.2 or \
-                    path_gap(h['path'], Circle(g['socket'], SOCKET_R)) < 0.2:
-                return False
-    return True
-
-
-def routes_clear(b):
-    """Knob drags clear of pins and walls, and inside the ground."""
-    for h in b.holes:
-        pts = [h['knob']] + h['route']
-        if not all(circle_in(p, KNOB_R, 0.0) for p in pts):
-            return False
-        for _, c, r in b.pins():
-            if path_gap(pts, Circle(c, r * PHYS)) < 0.1:
-                return False
-        for s, _ in b.walls:
-            if path_gap(pts, s) < 0.2:
-                return False
-    return True
-
-
-def clear_of_all(b, shape, paths=0.3, routes=0.0, pieces=0.2):
-    if any(gap(shape, s) < pieces for _, s in b.static_pieces()):
-        return False
-    if any(gap(shape, s) < 0.15 for s, _ in b.walls):
-        return False
-    for h in b.holes:
-        if path_gap(h['path'], shape) < paths:
-            return False
-        if routes and path_gap([h['knob']] + h['route'], shape) < routes:
-            return False
-    return True
-
-
-def wrong_paths(b):
-    """Each rope's taut path with one pin wound the other way."""
-    out = []
-    for h in b.holes:
-        for j in range(len(h['pins'])):
-            pins = [(p['c'], p['r'], -p['s'] if k == j else p['s']) for k, p in enumerate(h['pins'])]
-            t = taut_path(h['start'], pins, h['socket'])
-            if t:
-                out.append(t[0])
-    return out
-
-
-def spots(rng, b, size):
-    """Candidate centres: close around own pins first (what survives the keep-clear tests lies
-    on the side the rope must not take: a trap for the wrong way round), then anywhere."""
-    out = []
-    pins = [p for h in b.holes for p in h['pins']]
-    for p in rng.sample(pins, len(pins)):
-        d = p['r'] * PHYS + 0.4 + size
-        base = rng.uniform(0, 360)
-        out += [polar(p['c'], d, base + k * 30) for k in range(12)]
-    for _ in range(60):
-        out.append((rng.uniform(-2.4, 2.4), rng.uniform(-2.9, 3.2)))
-    return [r2(q) for q in out]
-
-
-def place_foreign(rng, b, count):
-    n = 0
-    for c in spots(rng, b, PIN_R * PHYS):
-        if n == count:
-            break
-        shape = Circle(c, PIN_R * PHYS)
-        if circle_in(c, PIN_R * PHYS) and clear_of_all(b, shape, paths=0.35, routes=0.15):
-            n += 1
-            b.foreign.append(('d%d' % n, c, PIN_R))
-    return n == count
-
-
-def place_obstacles(rng, b, count):
-    n = 0
-    for c in spots(rng, b, 0.35):
-        if n == count:
-            break
-        if rng.random() < 0.5:
-            r = round(rng.uniform(0.25, 0.4), 2)
-            shape, js = Circle(c, r), {'circle': {'center': list(c), 'radius': r}}
-        else:
-            size = (round(rng.uniform(0.4, 0.9), 2), round(rng.uniform(0.4, 0.7), 2))
-            shape, js = box(c, size), {'box': {'center': list(c), 'size': list(size)}}
-        if not inside(*bounds(shape), EDGE):
+        if len(pts) < k:
             continue
-        if clear_of_all(b, shape, paths=0.3):
-            n += 1
-            js['id'] = 'o%d' % n
-            b.obstacles.append(('o%d' % n, shape, js))
-    return n == count
+        pts.sort(key=lambda p: dot(sub(p, s), u))
+        if k > 2 and rng.random() < 0.35:
+            # Out of order along the way: the route doubles back past a pin it will come to.
+            i = rng.randrange(k - 1)
+            pts[i], pts[i + 1] = pts[i + 1], pts[i]
+        chain = [s] + pts + [t]
+        ways = []
+        for j in range(1, len(chain) - 1):
+            turn = cross(sub(chain[j], chain[j - 1]), sub(chain[j + 1], chain[j]))
+            ways.append(1 if turn > 0 else -1)
+        for j in rng.sample(range(k), min(loops, k)):
+            ways[j] = -ways[j]
+        # A naive finger goes to the nearest pin first, the same way round every pin: an
+        # intended route it could follow is no puzzle.
+        if k > 1 and len(set(ways)) == 1 and nearest_first(h['knob'], pts) == pts:
+            ways[rng.randrange(k)] *= -1
+        pins = [('%s%d' % (h['id'][:2], j + 1), r2(p), PIN_R) for j, p in enumerate(pts)]
+        trial = dict(h, pins=pins, ways=ways)
+        if rope_fits(b, trial):
+            return trial
+    return None
 
 
-def bounds(shape):
-    if isinstance(shape, Circle):
-        return (shape.c[0] - shape.r, shape.c[1] - shape.r), (shape.c[0] + shape.r, shape.c[1] + shape.r)
-    xs, ys = [p[0] for p in shape.pts], [p[1] for p in shape.pts]
-    return (min(xs), min(ys)), (max(xs), max(ys))
+def self_crossing(path):
+    segs = list(zip(path, path[1:]))
+    for i in range(len(segs)):
+        for j in range(i + 2, len(segs)):
+            if seg_seg(segs[i][0], segs[i][1], segs[j][0], segs[j][1]) < 1e-6:
+                return True
+    return False
 
 
-def place_walls(rng, b, count):
-    n = 0
-    for _ in range(200):
-        if n == count:
-            break
-        h = rng.choice(b.holes)
-        t = rng.uniform(0.3, 0.7)
-        c = r2(add(h['knob'], mul(sub(h['socket'], h['knob']), t)))  # across the straight drag
-        c = r2(add(c, (rng.uniform(-0.5, 0.5), rng.uniform(-0.5, 0.5))))
-        size = (round(rng.uniform(1.0, 1.8), 2), 0.25)
-        angle = rng.choice([0, 0, 30, -30, 60, -60, 90])
-        shape = box(c, size, angle)
-        if not inside(*bounds(shape), EDGE):
+def nearest_first(knob, pts):
+    left, at, order = list(pts), knob, []
+    while left:
+        p = min(left, key=lambda q: length(sub(q, at)))
+        left.remove(p)
+        order.append(p)
+        at = p
+    return order
+
+
+def rope_fits(b, h):
+    tp = rope_path(h)
+    if not tp:
+        return False
+    path, sweeps, _ = tp
+    if any(w < 12 for w in sweeps):
+        return False  # a pin the rope only grazes plays badly
+    if self_crossing(path) and not any(w > 200 for w in sweeps):
+        return False  # a rope crossing itself reads badly unless it goes round a pin
+    mine = [c for _, c, _ in h['pins']]
+    for i, c in enumerate(mine):
+        if not on_ground(c, 0.6):
+            return False
+        for c2 in mine[i + 1:]:
+            if length(sub(c, c2)) < 1.35:
+                return False
+    # The rope passes its own pins only where it winds them, and clear of every other piece.
+    for kind, s in b.solids(but=h['id']):
+        if gap(Poly(path, False), s) < 0.25:
+            return False
+        for c in mine:
+            if gap(Circle(c, PIN_R * PHYS), s) < (0.55 if kind != 'wall' else 0.8):
+                return False
+    for o in b.holes:
+        if o is h or not o.get('pins'):
             continue
-        if clear_of_all(b, shape, paths=0.3, routes=0.25, pieces=0.2):
-            n += 1
-            b.walls.append((shape, {'box': {'center': list(c), 'size': list(size), 'angle': angle}}))
-    return n == count
+        other = rope_path(o)[0]
+        if path_gap(path, Poly(other, False)) < 0.45:
+            return False
+    for kind, s in (('hole', Circle(h['start'], HOLE_R)), ('knob', Circle(h['knob'], KNOB_R)),
+                    ('socket', Circle(h['socket'], SOCKET_R))):
+        for c in mine:
+            if gap(Circle(c, PIN_R * PHYS), s) < 0.7:
+                return False
+    return True
 
 
-def colours(rng, n, foreign=True):
+def knob_for(rng, start, socket):
+    d = norm(sub(socket, start))
+    for _ in range(40):
+        a = math.atan2(d[1], d[0]) + rng.uniform(-0.7, 0.7)
+        k = add(start, (0.85 * math.cos(a), 0.85 * math.sin(a)))
+        if on_ground(k, KNOB_R):
+            return r2(k)
+    return None
+
+
+def colours(rng, n):
     for _ in range(200):
         pick = []
         for c in rng.sample(PALETTE, len(PALETTE)):
-            if foreign and confusable(c, FOREIGN_GREY):
-                continue
             if all(not confusable(c, o) for o in pick):
                 pick.append(c)
             if len(pick) == n:
@@ -454,51 +360,74 @@ def colours(rng, n, foreign=True):
     return None
 
 
+def place_walls(rng, b, count):
+    """Walls in the open between the ropes, where they stop a knob's short cut."""
+    paths = [rope_path(h)[0] for h in b.holes]
+    for _ in range(count):
+        for _ in range(300):
+            c = (rng.uniform(-2.3, 2.3), rng.uniform(-4.3, 3.6))
+            size = (rng.uniform(1.2, 2.2), 0.22)
+            shape = box(c, size, rng.uniform(0, 180))
+            if not all(on_ground(p, 0.05) for p in shape.pts):
+                continue
+            if any(path_gap(p, shape) < 0.75 for p in paths):
+                continue
+            if any(gap(s, shape) < (0.8 if k in ('pin', 'knob', 'socket', 'hole') else 0.1)
+                   for k, s in b.solids()):
+                continue
+            ang = math.degrees(math.atan2(shape.pts[1][1] - shape.pts[0][1],
+                                          shape.pts[1][0] - shape.pts[0][0]))
+            b.walls.append((shape, {'box': {'center': list(r2(c)), 'size': [round(size[0], 2), size[1]],
+                                            'angle': round(ang, 1)}}))
+            break
+
+
 def design(level, seed):
-    rng = random.Random("%d-%d" % (level, seed))
-    ropes, (lo, hi), nf, no, nw, hook = plan(level)
+    rng = random.Random('%d-%d' % (level, seed))
+    name, pins, style, walls, loops = PLANS[level]
+    n = len(pins)
     b = Board()
-    cols = colours(rng, ropes, nf > 0)
-    if not cols:
+    cols = colours(rng, n)
+    pairs = ends(rng, style, n)
+    if not cols or not pairs:
         return None
-    holes, knobs, sockets = ends(rng, ropes)
-    for i in range(ropes):
-        b.holes.append({'id': COLOUR_IDS[cols[i]], 'color': cols[i], 'start': holes[i],
-                        'knob': knobs[i], 'socket': sockets[i], 'pins': []})
-    if not place_ropes(rng, b, lo, hi, hook) or not paths_clear(b):
-        return None
-    # To ask for a busier board by hand than the plan gives.
-    if sum(len(h['pins']) for h in b.holes) < int(os.environ.get('BOARDGEN_MIN_PINS', 0)):
-        return None
-    if not routes_clear(b):
-        return None
-    if not place_foreign(rng, b, nf) or not place_obstacles(rng, b, no):
-        return None
-    if not place_walls(rng, b, nw):
-        return None
-    if not paths_clear(b) or not routes_clear(b):
-        return None
+    for (s, t), col in zip(pairs, cols):
+        k = knob_for(rng, s, t)
+        if not k:
+            return None
+        b.holes.append({'id': COLOUR_IDS[col], 'color': col, 'start': r2(s), 'knob': k,
+                        'socket': r2(t), 'pins': [], 'ways': []})
+    spread = 1.3 + 0.9 * min(1.0, (level - 11) / 30) + (2.0 if style == 'turn' else 0.0)
+    order = sorted(range(n), key=lambda i: -pins[i] + rng.random())
+    for i in order:
+        laid = lay_rope(rng, b, b.holes[i], pins[i], loops, spread)
+        if not laid:
+            return None
+        b.holes[i] = laid
+    place_walls(rng, b, walls)
     return b
 
 
-def to_json(level, b):
+# ---- the board file -------------------------------------------------------------------------
+
+def to_json(level, b, solution):
     holes = []
     for h in b.holes:
         d = {'id': h['id'], 'color': h['color'], 'start': list(h['start']), 'knob': list(h['knob']),
              'socket': list(h['socket'])}
         if h['pins']:
-            d['pins'] = [{'id': p['id'], 'at': list(p['c']), 'radius': p['r']} for p in h['pins']]
+            d['pins'] = [{'id': i, 'at': list(c), 'radius': r} for i, c, r in h['pins']]
         holes.append(d)
-    out = {'format': 'windlass-board/1', 'name': NAMES[level],
+    out = {'format': 'windlass-board/1', 'name': PLANS[level][0] if level in PLANS else '',
            'ground': {'min': [-3, -5.3], 'max': [3, 5.3]}}
     if b.walls:
         out['walls'] = [j for _, j in b.walls]
     if b.obstacles:
-        out['obstacles'] = [j for _, _, j in b.obstacles]
+        out['obstacles'] = [j for _, j in b.obstacles]
     out['holes'] = holes
     if b.foreign:
         out['pins'] = [{'id': i, 'at': list(c), 'radius': r} for i, c, r in b.foreign]
-    out['solution'] = [{'hole': h['id'], 'path': [list(p) for p in h['route']]} for h in b.holes]
+    out['solution'] = solution
     return out
 
 
@@ -519,39 +448,253 @@ def write(path, board):
         f.write('\n'.join(lines) + '\n')
 
 
-def check(windlass, path):
-    r = subprocess.run([windlass, 'levels', 'check', path], capture_output=True, text=True)
+def simplify(path):
+    """The finger's points, rounded, without the ones that lie on a straight line."""
+    pts = [r2(p) for p in path]
+    out = [pts[0]]
+    for i in range(1, len(pts) - 1):
+        a, p, c = out[-1], pts[i], pts[i + 1]
+        if length(sub(p, a)) < 0.05:
+            continue
+        if point_seg(p, a, c) < 0.01:
+            continue
+        out.append(p)
+    out.append(pts[-1])
+    return [list(p) for p in out]
+
+
+# ---- the solver in the loop -----------------------------------------------------------------
+
+def solve(windlass, path, jobs):
+    r = subprocess.run([windlass, 'levels', 'solve', '--json', '--jobs', str(jobs), path],
+                       capture_output=True, text=True)
+    try:
+        return json.loads(r.stdout)['boards'][0]
+    except (ValueError, KeyError, IndexError):
+        return None
+
+
+def check(windlass, path, jobs):
+    r = subprocess.run([windlass, 'levels', 'check', '--jobs', str(jobs), path],
+                       capture_output=True, text=True)
     return r.returncode == 0, r.stdout.strip().splitlines()[0] if r.stdout else r.stderr
+
+
+def intended_name(h):
+    return ', '.join('%s %s' % (i, 'ccw' if w > 0 else 'cw') for (i, _, _), w in
+                     zip(h['pins'], h['ways'])) or 'straight'
+
+
+def route_name(c):
+    return ', '.join('%s %s' % (p, w) for p, w in zip(c['pins'], c['ways'])) or 'straight'
+
+
+def allowed(level, rope):
+    if level > 30:
+        return 2
+    return max(1, int(share_allowed(level) * rope['classes'] + 1e-6))
+
+
+def trap_spots(rng, b, unwanted):
+    """Candidate places for a trap: along the unwanted ropes, and round every own pin where a
+    rope going round it the other way passes."""
+    spots = []
+    for c in unwanted:
+        pts = c['rope']
+        for a, d in zip(pts, pts[1:]):
+            l = length(sub(d, a))
+            steps = max(1, int(l / 0.25))
+            for i in range(steps):
+                p = add(a, mul(sub(d, a), (i + 0.5) / steps))
+                spots.append(add(p, (rng.uniform(-0.06, 0.06), rng.uniform(-0.06, 0.06))))
+    for h in b.holes:
+        for _, c, _ in h['pins']:
+            for i in range(16):
+                t = math.radians(22.5 * i + rng.uniform(0, 20))
+                r = rng.uniform(0.72, 1.0)
+                spots.append((c[0] + r * math.cos(t), c[1] + r * math.sin(t)))
+    rng.shuffle(spots)
+    return spots[:900]
+
+
+def trap_ok(b, spot, r, keep_paths, keep_fingers, solid):
+    if not on_ground(spot, r + 0.05):
+        return False
+    me = Circle(spot, r)
+    for p in keep_paths:
+        # A close shave for the right rope is part of the puzzle; a tube's width is enough.
+        if path_gap(p, me) < (0.22 if solid else 0.16):
+            return False
+    if solid:
+        for f in keep_fingers:
+            if path_gap(f, me) < 0.3:
+                return False
+    for kind, s in b.solids():
+        need = {'pin': 0.12, 'hole': 0.12, 'knob': 0.2, 'socket': 0.12, 'obstacle': 0.12,
+                'wall': 0.12}[kind]
+        if gap(me, s) < need:
+            return False
+    return True
+
+
+def cuts(spot, r, rope_pts):
+    return path_gap(rope_pts, Circle(spot, r)) < -0.02
+
+
+def tighten(level, b, windlass, tmp, jobs, rng, log):
+    """Adds traps until every rope wins only as the level allows; the solution of the last
+    solve, or None."""
+    blocked = []
+    for it in range(30):
+        write(tmp, to_json(level, b, [{'hole': h['id'], 'path': [list(h['socket'])]}
+                                      for h in b.holes]))
+        s = solve(windlass, tmp, jobs)
+        if not s or s.get('fault'):
+            log('  no solve: %s' % (s.get('fault') if s else '?'))
+            return None
+        intended = {h['id']: intended_name(h) for h in b.holes}
+        keep, unwanted, over = [], [], False
+        for h, rope in zip(b.holes, s['ropes']):
+            won = [c for c in rope['routes'] if c['won']]
+            mine = [c for c in won if route_name(c) == intended[h['id']]]
+            if not mine:
+                log('  rope %s: its intended route %s does not win' % (h['id'], intended[h['id']]))
+                if it == 0 or not b.last_traps:
+                    return None
+                # The last traps spoilt it: take them back and try elsewhere.
+                for kind, item, spot in b.last_traps:
+                    (b.foreign if kind == 'pin' else b.obstacles).remove(item)
+                    blocked.append(spot)
+                b.last_traps = []
+                renumber(b)
+                break
+            keep.append(mine[0])
+            others = sorted((c for c in won if c is not mine[0]), key=lambda c: c['length'])
+            room = allowed(level, rope) - 1
+            # Keep the longest others (least tempting) while there is room.
+            extra = others[len(others) - room:] if room > 0 else []
+            cut = [c for c in others if c not in extra]
+            if cut:
+                over = True
+            unwanted.extend(cut)
+        else:
+            naive = [n['strategy'] for n in s['naive'] if n['won']]
+            log('  solve %d: %d of %d classes win, clean %d, naive %s, %.1f s' % (
+                it, s['winning'], s['classes'], s['clean'], naive or 'none', s['seconds']))
+            if not over and not naive and s['clean'] > 0 and s['shortestPlayed']:
+                return [{'hole': x['hole'], 'path': simplify(x['finger'])} for x in s['best']]
+            if not over and naive:
+                # A naive finger wins with a kept class: keep only the intended ones.
+                for h, rope in zip(b.holes, s['ropes']):
+                    unwanted.extend(c for c in rope['routes'] if c['won'] and
+                                    route_name(c) != intended[h['id']])
+            if not unwanted:
+                log('  a naive finger wins, but every class it could follow is gone')
+                return None
+            if not add_traps(level, b, rng, keep, unwanted, blocked, log):
+                log('  no place for a trap; keep %s; left %s' % (
+                    [route_name(c) for c in keep], [route_name(c) for c in unwanted]))
+                return None
+            continue
+    return None
+
+
+def renumber(b):
+    b.foreign = [('d%d' % (i + 1), c, r) for i, (_, c, r) in enumerate(b.foreign)]
+    for i, (_, j) in enumerate(b.obstacles):
+        j['id'] = 'o%d' % (i + 1)
+
+
+def add_traps(level, b, rng, keep, unwanted, blocked, log):
+    """Greedily, a few traps that between them cut as many unwanted ropes as they can."""
+    keep_paths = [c['rope'] for c in keep]
+    keep_fingers = [c['finger'] for c in keep]
+    left = list(unwanted)
+    most = max(1, min(5, len(unwanted) // 5))
+    added = []
+    spots = trap_spots(rng, b, unwanted)
+    while left and len(added) < most:
+        best, best_score = None, 0
+        for spot in spots:
+            if any(length(sub(spot, bl)) < 0.3 for bl in blocked):
+                continue
+            for kind, r in (('pin', PIN_R * PHYS), ('obstacle', 0.28), ('obstacle', 0.2),
+                            ('obstacle', 0.15)):
+                if not trap_ok(b, spot, r, keep_paths, keep_fingers, kind == 'pin'):
+                    continue
+                n = sum(1 for c in left if cuts(spot, r, c['rope']))
+                score = n + (0.3 if kind == 'pin' else 0.0) + rng.uniform(0, 0.2)
+                if n > 0 and score > best_score:
+                    best, best_score = (kind, spot, r), score
+        if not best:
+            break
+        kind, spot, r = best
+        if kind == 'pin':
+            item = ('d%d' % (len(b.foreign) + 1), r2(spot), PIN_R)
+            b.foreign.append(item)
+        else:
+            item = (Circle(r2(spot), r),
+                    {'id': 'o%d' % (len(b.obstacles) + 1),
+                     'circle': {'center': list(r2(spot)), 'radius': r}})
+            b.obstacles.append(item)
+        added.append((kind, item, r2(spot)))
+        left = [c for c in left if not cuts(spot, r, c['rope'])]
+        log('  trap %s at %s cuts %d' % (kind, r2(spot), int(best_score)))
+    b.last_traps = added
+    return bool(added)
 
 
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--windlass', required=True)
     ap.add_argument('--out', required=True)
-    ap.add_argument('--tries', type=int, default=3000)
+    ap.add_argument('--tries', type=int, default=200)
     ap.add_argument('--seed', type=int, default=0, help='first seed to try')
-    ap.add_argument('levels', type=int, nargs='+')
+    ap.add_argument('--jobs', type=int, default=os.cpu_count() or 2)
+    ap.add_argument('-v', '--verbose', action='store_true')
+    ap.add_argument('--solution', action='store_true',
+                    help='give the board files named instead of levels the solver\'s shortest '
+                         'clean winning drag as their solution')
+    ap.add_argument('levels', nargs='+')
     a = ap.parse_args()
+    if a.solution:
+        for f in a.levels:
+            s = solve(a.windlass, f, a.jobs)
+            if not s or not s.get('best'):
+                print('%s: no clean winning drag' % f)
+                continue
+            board = json.load(open(f))
+            board['solution'] = [{'hole': x['hole'], 'path': simplify(x['finger'])}
+                                 for x in s['best']]
+            write(f, board)
+            print('%s: %s' % (f, '; '.join(x['route'] for x in s['best'])))
+        return
+    a.levels = [int(x) for x in a.levels]
+    tmpdir = tempfile.mkdtemp()
     for level in a.levels:
         done = False
-        fails = 0
         for seed in range(a.seed, a.seed + a.tries):
+            def log(text):
+                if a.verbose:
+                    print('%02d/%d %s' % (level, seed, text), flush=True)
             b = design(level, seed)
             if not b:
                 continue
-            with tempfile.NamedTemporaryFile('w', suffix='.json', delete=False) as f:
-                tmp = f.name
-            write(tmp, to_json(level, b))
-            ok, msg = check(a.windlass, tmp)
-            if ok:
-                os.replace(tmp, os.path.join(a.out, '%02d.json' % level))
-                print('%02d seed %d (after %d failed plays)' % (level, seed, fails), flush=True)
-                done = True
-                break
-            fails += 1
-            if os.environ.get('BOARDGEN_VERBOSE'):
-                print('  %02d seed %d: %s' % (level, seed, msg[:300]), flush=True)
-            os.unlink(tmp)
+            b.last_traps = []
+            tmp = os.path.join(tmpdir, '%02d.json' % level)
+            solution = tighten(level, b, windlass=a.windlass, tmp=tmp, jobs=a.jobs,
+                               rng=random.Random(seed), log=log)
+            if not solution:
+                continue
+            write(tmp, to_json(level, b, solution))
+            ok, msg = check(a.windlass, tmp, a.jobs)
+            if not ok:
+                log('  check: %s' % msg[:400])
+                continue
+            os.replace(tmp, os.path.join(a.out, '%02d.json' % level))
+            print('%02d seed %d' % (level, seed), flush=True)
+            done = True
+            break
         if not done:
             print('%02d: no board found' % level, flush=True)
 
