@@ -145,33 +145,60 @@ std::string Differs(const Context& c, const Rope3D& rope, const Walk& w) {
   return "";
 }
 
-// The pieces a leg from `from` to `to` passes close to, each tried on its other side; the
-// first entry keeps the planner's own choice.
-std::vector<std::vector<Pass>> Variants(const Context& c, const Walk& w, Vec2 from, Vec2 to,
-                                        const board::PinDef* target) {
+// The pieces a leg from `from` to `to` passes close to, and the ways of passing them: the
+// planner's own first, then each piece or both on its other side.
+struct Sides {
   std::vector<int> near;
+  std::vector<std::vector<Pass>> variants;
+};
+
+Sides Variants(const Context& c, const Walk& w, Vec2 from, Vec2 to, const board::PinDef* target) {
+  Sides out;
   for (int p : c.planner.Near(from, to, kSidesPerLeg + 4)) {
     const std::string& id = c.planner.pieces()[p].id;
     const bool own = std::any_of(w.hole->pins.begin(), w.hole->pins.end(),
                                  [&](const board::PinDef& q) { return "pin " + q.id == id; });
     if (own || (target && id == "pin " + target->id)) continue;
-    near.push_back(p);
-    if (static_cast<int>(near.size()) == kSidesPerLeg) break;
+    out.near.push_back(p);
+    if (static_cast<int>(out.near.size()) == kSidesPerLeg) break;
   }
-  std::vector<std::vector<Pass>> out{{}};
+  out.variants.push_back({});
   const Vec2 dir = to - from;
-  for (size_t mask = 1; mask < (1u << near.size()); ++mask) {
+  for (size_t mask = 1; mask < (1u << out.near.size()); ++mask) {
     std::vector<Pass> passes;
-    for (size_t i = 0; i < near.size(); ++i) {
+    for (size_t i = 0; i < out.near.size(); ++i) {
       if (!(mask & (1u << i))) continue;
-      const Shape& s = c.planner.pieces()[near[i]].shape;
+      const Shape& s = c.planner.pieces()[out.near[i]].shape;
       const Vec2 centre = s.outline.empty() ? s.center : s.outline.front();
       const int natural = Vec2::Cross(dir, centre - from) >= 0 ? 1 : -1;
-      passes.push_back({near[i], -natural});
+      passes.push_back({out.near[i], -natural});
     }
-    out.push_back(passes);
+    out.variants.push_back(passes);
   }
   return out;
+}
+
+// The exit status of a leg that lost: which near piece the loss names ("winds pin d1",
+// "touches obstacle o2"), so that only the ways of passing that piece otherwise are tried.
+int LostTo(const Context& c, const Sides& sides, const std::string& why) {
+  for (size_t i = 0; i < sides.near.size(); ++i) {
+    const std::string& id = c.planner.pieces()[sides.near[i]].id;
+    for (size_t at = why.find(id); at != std::string::npos; at = why.find(id, at + 1)) {
+      const size_t end = at + id.size();
+      if (end == why.size() || why[end] == ' ') return kDidNot + 1 + static_cast<int>(i);
+    }
+  }
+  return kDidNot;
+}
+
+// Whether variant `v` is worth playing after the plain way lost with `status`: it must pass
+// the piece the plain way lost to on its other side.
+bool Worth(const Sides& sides, size_t v, int status) {
+  if (v == 0) return true;
+  if (status <= kDidNot) return false;
+  const int piece = sides.near[status - kDidNot - 1];
+  return std::any_of(sides.variants[v].begin(), sides.variants[v].end(),
+                     [&](const Pass& p) { return p.piece == piece; });
 }
 
 void Explore(Context& c, const Walk& w, const Lines& lines);
@@ -193,7 +220,11 @@ void TryTurn(Context& c, const Walk& w, const Turn& t, int index, const Lines& l
   }
   const Vec2 from = depart.empty() ? finger : depart.back();
   next.cameFrom = anchor;
-  for (const std::vector<Pass>& passes : Variants(c, w, from, t.pin->at, t.pin)) {
+  const Sides sides = Variants(c, w, from, t.pin->at, t.pin);
+  int plain = kDidNot;
+  for (size_t v = 0; v < sides.variants.size(); ++v) {
+    if (!Worth(sides, v, plain)) continue;
+    const std::vector<Pass>& passes = sides.variants[v];
     const int status = Branch([&] {
       lines.Write(R"({"t":"leg"})");
       std::vector<Vec2> leg = c.planner.Approach(from, anchor, t, passes);
@@ -209,12 +240,13 @@ void TryTurn(Context& c, const Walk& w, const Turn& t, int index, const Lines& l
       const std::string why = rope ? Differs(c, *rope, played) : "the rope is gone";
       if (!why.empty()) {
         Report(lines, played, false, why);
-        return kDidNot;
+        return LostTo(c, sides, why);
       }
       Explore(c, played, lines);
       return kDid;
     });
     if (status == kDid) return;
+    if (v == 0) plain = status;
   }
 }
 
@@ -232,7 +264,11 @@ void Explore(Context& c, const Walk& w, const Lines& lines) {
   }
   const Vec2 finger = FingerAt(w);
   const Vec2 socket = w.hole->socket;
-  for (const std::vector<Pass>& passes : Variants(c, w, finger, socket, nullptr)) {
+  const Sides sides = Variants(c, w, finger, socket, nullptr);
+  int plain = kDidNot;
+  for (size_t v = 0; v < sides.variants.size(); ++v) {
+    if (!Worth(sides, v, plain)) continue;
+    const std::vector<Pass>& passes = sides.variants[v];
     const int status = Branch([&] {
       lines.Write(R"({"t":"leg"})");
       std::vector<Vec2> leg;
@@ -260,9 +296,10 @@ void Explore(Context& c, const Walk& w, const Lines& lines) {
         why = "touches obstacle " +
               sim::PieceId(rope->Obstacles().front()->gameObject()->name(), "Obstacle");
       Report(lines, played, why.empty(), why, rope);
-      return why.empty() ? kDid : kDidNot;
+      return why.empty() ? kDid : LostTo(c, sides, why);
     });
     if (status == kDid) return;
+    if (v == 0) plain = status;
   }
 }
 

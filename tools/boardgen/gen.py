@@ -79,12 +79,12 @@ PLANS = {
     42: ('Tangle', [4, 4, 4], 'mixed', 1, 0),
     43: ('Rope walk', [5, 4], 'down', 1, 1),
     44: ('Crow\'s nest', [4, 5], 'turn', 0, 0),
-    45: ('Figure eight', [4, 4], 'across', 0, 1),
-    46: ('Handful', [4, 5, 4], 'mixed', 1, 0),
-    47: ('Spider web', [5, 4, 4], 'gather', 1, 1),
-    48: ('Grand bazaar', [4, 5, 5], 'back', 1, 0),
+    45: ('Figure eight', [4, 4], 'up', 0, 1),
+    46: ('Handful', [4, 4, 4], 'mixed', 1, 0),
+    47: ('Spider web', [4, 4, 4], 'back', 1, 1),
+    48: ('Grand bazaar', [5, 5], 'across', 1, 0),
     49: ('Master knot', [5, 5], 'hub', 1, 1),
-    50: ('Windlass', [5, 5, 4], 'mixed', 1, 1),
+    50: ('Windlass', [5, 4, 4], 'mixed', 1, 1),
 }
 
 
@@ -246,7 +246,7 @@ def lay_rope(rng, b, h, k, loops, spread):
             continue
         if length(sub(p, s)) < 1.7 or length(sub(p, t)) < 1.3 or length(sub(p, h['knob'])) < 1.4:
             continue
-        if any(gap(Circle(p, PIN_R * PHYS), sh) < 0.55 for _, sh in b.solids(but=h['id'])):
+        if any(gap(Circle(p, PIN_R * PHYS), sh) < 0.5 for _, sh in b.solids(but=h['id'])):
             continue
         cands.append(p)
     if len(cands) < k:
@@ -254,7 +254,7 @@ def lay_rope(rng, b, h, k, loops, spread):
     for _ in range(300):
         pts = []
         for p in rng.sample(cands, min(len(cands), 40)):
-            if all(length(sub(p, q)) >= 1.35 for q in pts):
+            if all(length(sub(p, q)) >= 1.25 for q in pts):
                 pts.append(p)
                 if len(pts) == k:
                     break
@@ -316,20 +316,20 @@ def rope_fits(b, h):
         if not on_ground(c, 0.6):
             return False
         for c2 in mine[i + 1:]:
-            if length(sub(c, c2)) < 1.35:
+            if length(sub(c, c2)) < 1.25:
                 return False
     # The rope passes its own pins only where it winds them, and clear of every other piece.
     for kind, s in b.solids(but=h['id']):
         if gap(Poly(path, False), s) < 0.25:
             return False
         for c in mine:
-            if gap(Circle(c, PIN_R * PHYS), s) < (0.55 if kind != 'wall' else 0.8):
+            if gap(Circle(c, PIN_R * PHYS), s) < (0.5 if kind != 'wall' else 0.7):
                 return False
     for o in b.holes:
         if o is h or not o.get('pins'):
             continue
         other = rope_path(o)[0]
-        if path_gap(path, Poly(other, False)) < 0.45:
+        if path_gap(path, Poly(other, False)) < 0.4:
             return False
     for kind, s in (('hole', Circle(h['start'], HOLE_R)), ('knob', Circle(h['knob'], KNOB_R)),
                     ('socket', Circle(h['socket'], SOCKET_R))):
@@ -361,24 +361,35 @@ def colours(rng, n):
 
 
 def place_walls(rng, b, count):
-    """Walls in the open between the ropes, where they stop a knob's short cut."""
+    """Walls across the short cuts a knob would take: from the knob straight to the socket,
+    or from one pin to a pin it should not go to next. The knob must go round them, so the
+    order a rope can be laid in and the sweep of its rope change; the ropes themselves keep
+    clear of them."""
     paths = [rope_path(h)[0] for h in b.holes]
+    cuts = []
+    for h in b.holes:
+        pts = [h['knob']] + [c for _, c, _ in h['pins']]
+        cuts.append((h['knob'], h['socket']))
+        for i in range(len(pts)):
+            for j in range(i + 2, len(pts)):
+                cuts.append((pts[i], pts[j]))
     for _ in range(count):
-        for _ in range(300):
-            c = (rng.uniform(-2.3, 2.3), rng.uniform(-4.3, 3.6))
-            size = (rng.uniform(1.2, 2.2), 0.22)
-            shape = box(c, size, rng.uniform(0, 180))
+        for _ in range(1500):
+            a, d = rng.choice(cuts)
+            c = add(a, mul(sub(d, a), rng.uniform(0.3, 0.7)))
+            across = math.degrees(math.atan2(d[1] - a[1], d[0] - a[0])) + 90 + rng.uniform(-25, 25)
+            size = (rng.uniform(0.9, 1.9), 0.22)
+            shape = box(c, size, across)
             if not all(on_ground(p, 0.05) for p in shape.pts):
                 continue
-            if any(path_gap(p, shape) < 0.75 for p in paths):
+            if any(path_gap(p, shape) < 0.4 for p in paths):
                 continue
-            if any(gap(s, shape) < (0.8 if k in ('pin', 'knob', 'socket', 'hole') else 0.1)
+            if any(gap(s, shape) < (0.6 if k in ('pin', 'knob', 'socket', 'hole') else 0.3)
                    for k, s in b.solids()):
                 continue
-            ang = math.degrees(math.atan2(shape.pts[1][1] - shape.pts[0][1],
-                                          shape.pts[1][0] - shape.pts[0][0]))
-            b.walls.append((shape, {'box': {'center': list(r2(c)), 'size': [round(size[0], 2), size[1]],
-                                            'angle': round(ang, 1)}}))
+            b.walls.append((shape, {'box': {'center': list(r2(c)),
+                                            'size': [round(size[0], 2), size[1]],
+                                            'angle': round(across % 180, 1)}}))
             break
 
 
@@ -400,11 +411,14 @@ def design(level, seed):
     spread = 1.3 + 0.9 * min(1.0, (level - 11) / 30) + (2.0 if style == 'turn' else 0.0)
     order = sorted(range(n), key=lambda i: -pins[i] + rng.random())
     for i in order:
-        laid = lay_rope(rng, b, b.holes[i], pins[i], loops, spread)
+        laid = lay_rope(rng, b, b.holes[i], pins[i], loops, rng.uniform(1.2, spread))
         if not laid:
             return None
         b.holes[i] = laid
     place_walls(rng, b, walls)
+    # A crowded board may have no room left for a wall where it would matter.
+    if len(b.walls) < walls and sum(pins) < 11:
+        return None
     return b
 
 
@@ -545,6 +559,7 @@ def tighten(level, b, windlass, tmp, jobs, rng, log):
     """Adds traps until every rope wins only as the level allows; the solution of the last
     solve, or None."""
     blocked = []
+    stuck = set()  # (hole, route) of unwanted ropes no trap could cut
     for it in range(30):
         write(tmp, to_json(level, b, [{'hole': h['id'], 'path': [list(h['socket'])]}
                                       for h in b.holes]))
@@ -554,6 +569,7 @@ def tighten(level, b, windlass, tmp, jobs, rng, log):
             return None
         intended = {h['id']: intended_name(h) for h in b.holes}
         keep, unwanted, over = [], [], False
+        unwanted_of = []
         for h, rope in zip(b.holes, s['ropes']):
             won = [c for c in rope['routes'] if c['won']]
             mine = [c for c in won if route_name(c) == intended[h['id']]]
@@ -571,12 +587,15 @@ def tighten(level, b, windlass, tmp, jobs, rng, log):
             keep.append(mine[0])
             others = sorted((c for c in won if c is not mine[0]), key=lambda c: c['length'])
             room = allowed(level, rope) - 1
-            # Keep the longest others (least tempting) while there is room.
+            # Keep, while there is room, the others no trap could cut, then the longest (the
+            # least tempting).
+            others.sort(key=lambda c: ((h['id'], route_name(c)) in stuck, c['length']))
             extra = others[len(others) - room:] if room > 0 else []
             cut = [c for c in others if c not in extra]
             if cut:
                 over = True
             unwanted.extend(cut)
+            unwanted_of.extend(({'hole': h['id']}, c) for c in cut)
         else:
             naive = [n['strategy'] for n in s['naive'] if n['won']]
             log('  solve %d: %d of %d classes win, clean %d, naive %s, %.1f s' % (
@@ -586,15 +605,20 @@ def tighten(level, b, windlass, tmp, jobs, rng, log):
             if not over and naive:
                 # A naive finger wins with a kept class: keep only the intended ones.
                 for h, rope in zip(b.holes, s['ropes']):
-                    unwanted.extend(c for c in rope['routes'] if c['won'] and
-                                    route_name(c) != intended[h['id']])
+                    for c in rope['routes']:
+                        if c['won'] and route_name(c) != intended[h['id']]:
+                            unwanted.append(c)
+                            unwanted_of.append(({'hole': h['id']}, c))
             if not unwanted:
                 log('  a naive finger wins, but every class it could follow is gone')
                 return None
             if not add_traps(level, b, rng, keep, unwanted, blocked, log):
                 log('  no place for a trap; keep %s; left %s' % (
                     [route_name(c) for c in keep], [route_name(c) for c in unwanted]))
-                return None
+                now = {(x['hole'], route_name(c)) for x, c in unwanted_of}
+                if now <= stuck:
+                    return None
+                stuck |= now
             continue
     return None
 
