@@ -78,7 +78,7 @@ int RunStats() {
     const levels::BoardStats s = levels::StatsOf(r);
     char row[256];
     std::snprintf(row, sizeof row,
-                  "| %s | %s | %d | %d | %d | %d | %d | %d | %.1f | %d | %d | %d | %.2f | %.0f | "
+                  "| %s | %s | %d | %d | %d | %d | %d | %d | %.1f | %d | %d | %d | %.3f | %.0f | "
                   "%.1f | %d |\n",
                   base.substr(0, base.find('.')).c_str(), r.board->name.c_str(), s.ropes, s.ownPins,
                   s.foreignPins, s.obstacles, s.walls, s.drags, s.length, s.windings, s.classes,
@@ -182,7 +182,7 @@ int RunSolve() {
       if (n.won) naive += (naive.empty() ? "" : ", ") + n.name;
     char row[512];
     std::snprintf(row, sizeof row,
-                  "%-6s %-18.18s %5zu %7d %7d %5.2f %6.0f%s %8.1f %5.1f %6.2f  %s\n",
+                  "%-6s %-18.18s %5zu %7d %7d %5.3f %6.0f%s %8.1f %5.1f %6.2f  %s\n",
                   Base(f).c_str(), s.name.c_str(), s.ropes.size(), s.Classes(), s.Winning(),
                   d.share, s.clean, s.cleanCapped ? "+" : " ", s.shortest, d.bits, d.detour,
                   naive.empty() ? "none" : naive.c_str());

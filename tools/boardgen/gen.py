@@ -283,13 +283,19 @@ def lay_rope(rng, b, h, k, loops, spread):
     return None
 
 
-def self_crossing(path):
+def crossings(path):
+    """Where the polyline crosses itself."""
     segs = list(zip(path, path[1:]))
+    out = []
     for i in range(len(segs)):
         for j in range(i + 2, len(segs)):
-            if seg_seg(segs[i][0], segs[i][1], segs[j][0], segs[j][1]) < 1e-6:
-                return True
-    return False
+            (a, b), (c, d) = segs[i], segs[j]
+            den = cross(sub(b, a), sub(d, c))
+            if abs(den) < 1e-9 or seg_seg(a, b, c, d) > 1e-6:
+                continue
+            t = cross(sub(c, a), sub(d, c)) / den
+            out.append(add(a, mul(sub(b, a), t)))
+    return out
 
 
 def nearest_first(knob, pts):
@@ -309,8 +315,11 @@ def rope_fits(b, h):
     path, sweeps, _ = tp
     if any(w < 12 for w in sweeps):
         return False  # a pin the rope only grazes plays badly
-    if self_crossing(path) and not any(w > 200 for w in sweeps):
-        return False  # a rope crossing itself reads badly unless it goes round a pin
+    # A rope crossing itself reads badly, unless it is a loop round a pin gone the long way.
+    loops = [c for (_, c, _), w in zip(h['pins'], sweeps) if w > 200]
+    for x in crossings(path):
+        if not any(length(sub(x, c)) < 1.0 for c in loops):
+            return False
     mine = [c for _, c, _ in h['pins']]
     for i, c in enumerate(mine):
         if not on_ground(c, 0.6):
