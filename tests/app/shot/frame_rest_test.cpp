@@ -18,7 +18,7 @@ namespace {
 // Frames 0-149 on the main screen, a press on board 03's knob (150), a drag of 20 frames
 // (151-170) and a hold, the release (231), then the board left alone.
 constexpr const char* kScript = R"({"prefs": {"LevelNum": 3}, "steps": [
-  {"frames": 150}, {"press": [0.8, -3.6]}, {"dragTo": [0.0, -2.5], "frames": 20},
+  {"frames": 150}, {"press": [0.2, -3.75]}, {"dragTo": [-0.6, -2.6], "frames": 20},
   {"frames": 60}, {"release": true}, {"frames": 240}]})";
 
 bool Constant(const std::vector<uint64_t>& d, size_t from, size_t to) {

@@ -119,6 +119,14 @@ constexpr const char* kBlockedBoard = R"({ "format": "windlass-board/1", "name":
   "holes": [ { "id": "red", "color": "#E84A5F", "start": [-1.5, -4.2], "knob": [-1.5, -3.4],
                "socket": [1.5, 4.0] } ] })";
 
+// Two own pins and a foreign one beside the way to the first.
+constexpr const char* kForeignPinBoard = R"({ "format": "windlass-board/1", "name": "Stranger",
+  "ground": {"min": [-3, -5.3], "max": [3, 5.3]},
+  "holes": [ { "id": "green", "color": "#4DC778", "start": [0, -4.2], "knob": [0.8, -3.6],
+               "socket": [-1.0, 4.0],
+               "pins": [ {"id": "g1", "at": [-1.2, -1.5]}, {"id": "g2", "at": [1.2, 1.5]} ] } ],
+  "pins": [ {"id": "d1", "at": [1.8, -2.0]} ] })";
+
 // Drops over the own socket that must not win: each leaves a different rule broken.
 TEST(BoardPlayFaults, DropsThatBreakARuleDoNotWin) {
   struct Case {
@@ -133,8 +141,8 @@ TEST(BoardPlayFaults, DropsThatBreakARuleDoNotWin) {
   const Case cases[] = {
       {"misses its own pin", 1, "", {{-1.5, -2.0}, {-1.6, 1.5}, {-1.2, 3.2}}, true, false, false},
       {"winds a foreign pin",
-       3,
-       "",
+       1,
+       kForeignPinBoard,
        {{2.7, -3.0}, {2.7, -1.0}, {1.0, -0.6}, {-1.0, 4.0}},
        false,
        false,
