@@ -579,6 +579,18 @@ def tighten(level, b, windlass, tmp, jobs, rng, log):
         intended = {h['id']: intended_name(h) for h in b.holes}
         keep, unwanted, over = [], [], False
         unwanted_of = []
+        # Every rope's intended route as the game laid it, to tell which other winning routes
+        # would cross it: those make the best spare winners, a trap in the order of play.
+        laid = {}
+        for h, rope in zip(b.holes, s['ropes']):
+            for c in rope['routes']:
+                if c['won'] and route_name(c) == intended[h['id']]:
+                    laid[h['id']] = c['rope']
+
+        def crosses(hole, c):
+            return any(path_gap(c['rope'], Poly(p, False)) < 2 * TUBE_R
+                       for other, p in laid.items() if other != hole)
+
         for h, rope in zip(b.holes, s['ropes']):
             won = [c for c in rope['routes'] if c['won']]
             mine = [c for c in won if route_name(c) == intended[h['id']]]
@@ -596,9 +608,10 @@ def tighten(level, b, windlass, tmp, jobs, rng, log):
             keep.append(mine[0])
             others = sorted((c for c in won if c is not mine[0]), key=lambda c: c['length'])
             room = allowed(level, rope) - 1
-            # Keep, while there is room, the others no trap could cut, then the longest (the
-            # least tempting).
-            others.sort(key=lambda c: ((h['id'], route_name(c)) in stuck, c['length']))
+            # Keep, while there is room, the others no trap could cut, then those that cross
+            # another rope's route, then the longest (the least tempting).
+            others.sort(key=lambda c: ((h['id'], route_name(c)) in stuck, crosses(h['id'], c),
+                                       c['length']))
             extra = others[len(others) - room:] if room > 0 else []
             cut = [c for c in others if c not in extra]
             if cut:
