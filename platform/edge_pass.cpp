@@ -122,11 +122,17 @@ void EdgePass::Add(const engine::MeshRef& mesh, const engine::Mat4& model) {
     c.built = true;
   }
   const std::vector<Vec3>& v = mesh->vertices;
-  for (const auto& e : c.edges.hard) Line(model.MultiplyPoint(v[e.a]), model.MultiplyPoint(v[e.b]));
-  if (c.edges.folds.empty()) return;
   // Facing is tested where the mesh lives: the eye taken into its space keeps every
   // face's side of it (an affine map keeps sides, and a mirror flips both faces alike).
   const Vec3 eye = model.Inverse().MultiplyPoint(eye_);
+  for (const auto& e : c.edges.hard) {
+    // A crease between two faces both turned away (under a piece, behind a wall) is hidden.
+    if (e.sides) {
+      const Vec3 toEye = eye - v[e.a];
+      if (Vec3::Dot(e.n1, toEye) <= 0 && Vec3::Dot(e.n2, toEye) <= 0) continue;
+    }
+    Line(model.MultiplyPoint(v[e.a]), model.MultiplyPoint(v[e.b]));
+  }
   for (const auto& f : c.edges.folds) {
     const Vec3 toEye = eye - v[f.a];
     if ((Vec3::Dot(f.n1, toEye) > 0) != (Vec3::Dot(f.n2, toEye) > 0))

@@ -73,9 +73,9 @@ void FindMeshEdges(const Mesh& mesh, float creaseDegrees, MeshEdges& out, MeshEd
       if (s.faceSubMesh[first.face] == s.faceSubMesh[second.face] && cosAngle >= creaseCos)
         out.folds.push_back({first.a, first.b, n1, n2});
       else
-        out.hard.push_back({first.a, first.b});
+        out.hard.push_back({first.a, first.b, n1, n2, true});
     } else {
-      out.hard.push_back({first.a, first.b});
+      out.hard.push_back({first.a, first.b, {}, {}, false});
     }
     i = j;
   }

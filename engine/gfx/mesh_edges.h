@@ -16,6 +16,11 @@ struct MeshEdges {
   // angle, the border between two sub-meshes, or an edge shared by more than two faces.
   struct Hard {
     uint32_t a, b;  // vertex indices
+    // For a crease or a border between two faces, their normals (not normalised): such an
+    // edge cannot be seen when both faces turn away from the eye. A rim (one face) or an
+    // edge of more faces may be seen from either side: `sides` is false then.
+    Vec3 n1, n2;
+    bool sides = false;
   };
   // Between two faces meeting smoothly: an edge in the picture only where one face turns
   // toward the eye and the other away (the outline of a round surface).
