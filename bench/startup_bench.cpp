@@ -71,8 +71,17 @@ void BM_Startup(benchmark::State& state) {
   const std::string folder = dir;
   // Its own data folder and preference store, so the run leaves nothing behind.
   const std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "XDG_DATA_HOME=" + folder};
-  const std::vector<std::string> game = {
-      WINDLASS_EXE, "--frames", "1", "--size", "540x960", "--prefs", folder + "/prefs.db"};
+  // WINDLASS_STARTUP_GAME names another build of the game to measure the same way. The
+  // game writes its "First frame drawn" line only when verbose.
+  const char* other = std::getenv("WINDLASS_STARTUP_GAME");
+  const std::vector<std::string> game = {other && *other ? other : WINDLASS_EXE,
+                                         "--frames",
+                                         "1",
+                                         "--size",
+                                         "540x960",
+                                         "--prefs",
+                                         folder + "/prefs.db",
+                                         "--verbose"};
   const std::vector<std::string> floor = {FIRST_FRAME_FLOOR_EXE};
   double gameMs = 0, floorMs = 0;
   for (auto _ : state) {
