@@ -178,11 +178,18 @@ void Ring(Vec3* vertices, Vec2* uvs, Vec3* normals, Vec3 center, Vec3 direction,
   const float len = sectionDir.Length() * std::fabs(radius);
   const float unit = len > engine::kNormalizeEpsilon ? 1.0f / sectionDir.Length() : 0.0f;
   const float perSegment = 1.0f / static_cast<float>(segments);
+  const float toNormal = radius < 0 ? -unit : unit;
+  // r = s cos + across sin + along (1 - cos) = (s - along) cos + across sin + along.
+  const Vec3 swing = still ? Vec3{} : sectionDir - along;
+  const Vec3 base = still ? sectionDir : along;
+  const Vec3 side = still ? Vec3{} : across;
   for (int k = 0; k < segments; ++k) {
     const Vec2 sc = turns ? turns[k] : Turn(k, segments);  // sine, cosine
-    const Vec3 r = still ? sectionDir : sectionDir * sc.y + across * sc.x + along * (1 - sc.y);
-    vertices[k] = center + r * radius;
-    normals[k] = r * (radius < 0 ? -unit : unit);
+    const float rx = base.x + swing.x * sc.y + side.x * sc.x;
+    const float ry = base.y + swing.y * sc.y + side.y * sc.x;
+    const float rz = base.z + swing.z * sc.y + side.z * sc.x;
+    vertices[k] = {center.x + rx * radius, center.y + ry * radius, center.z + rz * radius};
+    normals[k] = {rx * toNormal, ry * toNormal, rz * toNormal};
     uvs[k] = {static_cast<float>(k) * perSegment, v};
   }
 }

@@ -30,7 +30,13 @@ Mat4 Transform::worldToLocalMatrix() const {
 }
 
 Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (!parent_) return localPosition_;
+  // Asked for again with nothing changed up the chain since, it is the one worked out last:
+  // a frame asks for the same places many times.
+  if (positionAt_ != 0 && !ChangedSince(positionAt_)) return position_;
+  position_ = parent_->TransformPoint(localPosition_);
+  positionAt_ = epoch_;
+  return position_;
 }
 Quat Transform::rotation() const {
   return parent_ ? parent_->rotation() * localRotation_ : localRotation_;

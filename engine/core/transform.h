@@ -87,6 +87,8 @@ class Transform final : public Component {
   std::vector<Transform*> children_;
   uint64_t lastChange_ = 0;           // the Epoch() value of this transform's latest change
   uint32_t colliderLayersBelow_ = 0;  // layers of colliders on it or below (see Touch)
+  mutable Vec3 position_{};           // the world position as last worked out...
+  mutable uint64_t positionAt_ = 0;   // ...at this Epoch() (0: never)
   static inline uint64_t epoch_ = 0;
   static inline uint64_t layerTouches_[32] = {};
 };
