@@ -391,10 +391,10 @@ void BM_DragFrame(benchmark::State& state) {
 BENCHMARK(BM_DragFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // --instructions=RxW: a fixed run for callgrind (bench/instructions).
-int CountInstructions(const char* spec) {
+int CountInstructions(const char* size) {
   int ropes = 0, windings = 0;
-  if (std::sscanf(spec, "%dx%d", &ropes, &windings) != 2 || ropes < 1 || windings < 1) {
-    std::fprintf(stderr, "--instructions wants ROPESxWINDINGS, not %s\n", spec);
+  if (std::sscanf(size, "%dx%d", &ropes, &windings) != 2 || ropes < 1 || windings < 1) {
+    std::fprintf(stderr, "--instructions wants ROPESxWINDINGS, not %s\n", size);
     return 2;
   }
   constexpr int kFrames = 50;
