@@ -109,23 +109,23 @@ FrameDigest::Result FrameDigest::Of(engine::World& world, const Light& light,
   for (engine::GameObject* obj : world.AllObjects()) {
     if (!obj->activeInHierarchy()) continue;
     for (const auto& comp : obj->components()) {
-      if (auto* b = dynamic_cast<engine::Button*>(comp.get())) {
+      if (auto* b = comp->As<engine::Button>()) {
         h.Value(b);
         h.Value(b->TintColor());
         continue;
       }
-      auto* r = dynamic_cast<engine::Renderer*>(comp.get());
+      auto* r = comp->As<engine::Renderer>();
       if (!r || !r->enabled()) continue;
       h.Value(r);
       h.Value(r->sortingOrder);
       h.Value(obj->transform()->localToWorldMatrix());
       h.Value(r->sharedMaterials.size());
       for (const auto& m : r->sharedMaterials) HashMaterial(h, m.get());
-      if (dynamic_cast<engine::MeshRenderer*>(r)) {
+      if (r->Is<engine::MeshRenderer>()) {
         auto* filter = obj->GetComponent<engine::MeshFilter>();
         h.Value(filter ? filter->sharedMesh.get() : nullptr);
         if (filter && filter->sharedMesh) h.Value(MeshHash(filter->sharedMesh));
-      } else if (auto* sr = dynamic_cast<engine::SpriteRenderer*>(r)) {
+      } else if (auto* sr = r->As<engine::SpriteRenderer>()) {
         h.Value(sr->sprite.get());
         if (sr->sprite) h.Text(sr->sprite->texture);
         h.Value(sr->color);
@@ -133,7 +133,7 @@ FrameDigest::Result FrameDigest::Of(engine::World& world, const Light& light,
         h.Value(sr->drawMode);
         h.Value(sr->flipX);
         h.Value(sr->flipY);
-      } else if (auto* lr = dynamic_cast<engine::LineRenderer*>(r)) {
+      } else if (auto* lr = r->As<engine::LineRenderer>()) {
         h.Value(lr->startWidth);
         h.Value(lr->endWidth);
         h.Value(lr->startColor);
@@ -142,14 +142,14 @@ FrameDigest::Result FrameDigest::Of(engine::World& world, const Light& light,
         h.Value(lr->loop);
         h.Value(lr->positionCount());
         h.Bytes(lr->positions(), sizeof(engine::Vec3) * static_cast<size_t>(lr->positionCount()));
-      } else if (dynamic_cast<engine::ParticleSystemRenderer*>(r)) {
+      } else if (r->Is<engine::ParticleSystemRenderer>()) {
         auto* ps = obj->GetComponent<engine::ParticleSystem>();
         if (ps && ps->particleCount() > 0) out.moving = true;
       }
     }
   }
 
-  for (engine::Graphic* g : engine::CollectGraphicsInDrawOrder(world)) {
+  for (engine::Graphic* g : engine::GraphicsInDrawOrder(world)) {
     engine::RectTransform* rt = g->rectTransform();
     h.Value(g);
     if (!rt) continue;
@@ -157,7 +157,7 @@ FrameDigest::Result FrameDigest::Of(engine::World& world, const Light& light,
     h.Value(rt->WorldRect());
     engine::Canvas* canvas = rt->rootCanvas();
     h.Value(canvas ? canvas->scaleFactor() : 1.0f);
-    if (auto* img = dynamic_cast<engine::Image*>(g)) {
+    if (auto* img = g->As<engine::Image>()) {
       h.Value(img->sprite.get());
       if (img->sprite) h.Text(img->sprite->texture);
       h.Value(img->type);
@@ -166,7 +166,7 @@ FrameDigest::Result FrameDigest::Of(engine::World& world, const Light& light,
       h.Value(img->fillOrigin);
       h.Value(img->fillClockwise);
       h.Value(img->preserveAspect);
-    } else if (auto* txt = dynamic_cast<engine::Text*>(g)) {
+    } else if (auto* txt = g->As<engine::Text>()) {
       h.Text(txt->text);
       h.Value(txt->fontSize);
       h.Value(txt->alignment);

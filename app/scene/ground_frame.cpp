@@ -21,10 +21,20 @@ using engine::Vec3;
 
 // The board's plate, when there is one to cut out: shown, opaque, and lying square to the
 // ground (a turned plate would need its exact outline cut, which is not worth it).
+// The board's "Ground" object, looked up by name only when the hierarchy changed.
+engine::Transform* PlateObject() {
+  static uint64_t foundAt = UINT64_MAX;
+  static engine::Transform* found = nullptr;
+  if (foundAt != engine::GameObject::HierarchyEpoch()) {
+    GamePlay* play = GamePlay::Instance.get();
+    found = play && play->Stage ? play->Stage->transform()->Find("Ground") : nullptr;
+    foundAt = engine::GameObject::HierarchyEpoch();
+  }
+  return found;
+}
+
 engine::Transform* Plate(const engine::Transform& ground) {
-  GamePlay* play = GamePlay::Instance.get();
-  if (!play || !play->Stage) return nullptr;
-  engine::Transform* plate = play->Stage->transform()->Find("Ground");
+  engine::Transform* plate = PlateObject();
   if (!plate || !plate->gameObject()->activeInHierarchy()) return nullptr;
   auto* filter = plate->GetComponent<engine::MeshFilter>();
   auto* look = plate->GetComponent<engine::MeshRenderer>();
