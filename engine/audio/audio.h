@@ -11,6 +11,7 @@ namespace engine {
 struct SoundRequest {
   std::string name;
   float volume = 1;  // already multiplied by the master volume
+  float pitch = 1;   // playback speed: 2 is an octave up (and half as long)
 };
 
 // Per-world audio state behind the static Audio calls.
@@ -29,8 +30,9 @@ class Audio {
   // Clamped to 0..1 (NaN counts as 0).
   static void SetMasterVolume(float volume);
   static float MasterVolume() { return State().masterVolume; }
-  // Asks for the named sound once; nothing is queued while the volume is 0.
-  static void PlayOneShot(std::string_view name, float volumeScale = 1);
+  // Asks for the named sound once; nothing is queued while the volume is 0. `pitch` is
+  // clamped to 0.25..4 (NaN counts as 1).
+  static void PlayOneShot(std::string_view name, float volumeScale = 1, float pitch = 1);
   // Everything asked for since the last drain, in order; the queue is left empty.
   static std::vector<SoundRequest> DrainRequests();
 

@@ -47,6 +47,7 @@ Color Button::TintColor() const {
 void Button::Press() {
   if (!isActiveAndEnabled() || !IsInteractable()) return;
   onClick.Invoke();
+  world().Get<ButtonClicks>().onClick.Invoke(*this);
 }
 
 void Button::OnPointerDown(const PointerEventData&) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/object.h"
+#include "engine/core/world.h"
 #include "engine/math/color.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/listeners.h"
@@ -55,6 +56,13 @@ class Button : public Component,
  private:
   bool pointerDown_ = false;
   bool pointerInside_ = false;
+};
+
+// Every click any button of the world takes, told after that button's own listeners: what
+// all buttons do alike (the tap sound) listens here once rather than on each button.
+class ButtonClicks final : public Service {
+ public:
+  Listeners<Button&> onClick;
 };
 
 }  // namespace engine

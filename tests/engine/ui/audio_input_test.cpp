@@ -33,7 +33,21 @@ TEST(AudioTest, MasterVolumeIsClampedAndScalesOneShots) {
   EXPECT_EQ(got[0].volume, 0.5f);
   EXPECT_EQ(got[1].name, "coin");
   EXPECT_EQ(got[1].volume, 0.25f);
+  EXPECT_EQ(got[1].pitch, 1.0f);
   EXPECT_TRUE(Audio::DrainRequests().empty());
+}
+
+TEST(AudioTest, PitchIsKeptWithinTwoOctavesEitherWay) {
+  World world;
+  struct Case {
+    float asked, queued;
+  };
+  for (Case c : {Case{1.5f, 1.5f}, Case{0.1f, 0.25f}, Case{9, 4}, Case{NAN, 1}, Case{-2, 0.25f}}) {
+    Audio::PlayOneShot("wind", 1, c.asked);
+    auto got = Audio::DrainRequests();
+    ASSERT_EQ(got.size(), 1u) << c.asked;
+    EXPECT_EQ(got[0].pitch, c.queued) << c.asked;
+  }
 }
 
 TEST(AudioTest, UndrainedRequestsKeepOnlyTheNewest) {

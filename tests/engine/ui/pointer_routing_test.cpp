@@ -307,6 +307,10 @@ struct ButtonScene : UiScene {
   ButtonScene() {
     button = Widget("Btn", canvas, {600, 1000, 200, 100}, false)->AddComponent<Button>();
     button->onClick.AddListener([this] { ++clicks; });
+    // The world is told after the button's own listeners.
+    world.Get<ButtonClicks>().onClick.AddListener([this](Button& b) {
+      if (&b == button) heard.push_back(clicks);
+    });
   }
   void Click() {
     Queue({{'d', {700, 1050}}, {'u', {700, 1050}}});
@@ -314,6 +318,7 @@ struct ButtonScene : UiScene {
   }
   Button* button;
   int clicks = 0;
+  std::vector<int> heard;  // the button's click count when the world heard each click
 };
 
 class ButtonTest : public ::testing::Test, public ButtonScene {};
@@ -323,16 +328,21 @@ TEST(Buttons, ClickRunsListenersWhenInteractable) {
     const char* name;
     std::function<void(ButtonScene&)> setup;
     int clicks;
+    std::vector<int> heard;
   };
   const Case cases[] = {
-      {"plain click", {}, 1},
+      {"plain click", {}, 1, {1}},
       {"second listener",
-       [](ButtonScene& t) { t.button->onClick.AddListener([&t] { t.clicks += 10; }); }, 11},
-      {"not interactable", [](ButtonScene& t) { t.button->interactable = false; }, 0},
+       [](ButtonScene& t) { t.button->onClick.AddListener([&t] { t.clicks += 10; }); },
+       11,
+       {11}},
+      {"not interactable", [](ButtonScene& t) { t.button->interactable = false; }, 0, {}},
       {"group not interactable",
-       [](ButtonScene& t) { t.canvas->AddComponent<CanvasGroup>()->interactable = false; }, 0},
-      {"button disabled", [](ButtonScene& t) { t.button->SetEnabled(false); }, 0},
-      {"listeners cleared", [](ButtonScene& t) { t.button->onClick.RemoveAllListeners(); }, 0},
+       [](ButtonScene& t) { t.canvas->AddComponent<CanvasGroup>()->interactable = false; },
+       0,
+       {}},
+      {"button disabled", [](ButtonScene& t) { t.button->SetEnabled(false); }, 0, {}},
+      {"listeners cleared", [](ButtonScene& t) { t.button->onClick.RemoveAllListeners(); }, 0, {0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -340,6 +350,7 @@ TEST(Buttons, ClickRunsListenersWhenInteractable) {
     if (c.setup) c.setup(scene);
     scene.Click();
     EXPECT_EQ(scene.clicks, c.clicks);
+    EXPECT_EQ(scene.heard, c.heard);
   }
 }
 
