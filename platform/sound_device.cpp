@@ -4,6 +4,8 @@
 
 #include "engine/audio/audio.h"
 #include "engine/log/log.h"
+#include "engine/platform/platform.h"
+#include "platform/sound_files.h"
 
 namespace platform {
 
@@ -21,7 +23,8 @@ void SoundDevice::Open() {
   want.samples = 512;
   want.callback = &SoundDevice::Callback;
   want.userdata = this;
-  mixer_ = std::make_unique<SoundMixer>(SynthesiseSounds(want.freq));
+  mixer_ = std::make_unique<SoundMixer>(
+      LoadSounds(engine::Platform::AssetsRoot() + "/Sound", want.freq));
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (!device_) {
     engine::Log::Info(std::string("Sound: no audio output (") + SDL_GetError() +
@@ -56,7 +59,7 @@ void SoundDevice::Service() {
   if (muted)
     mixer_->StopAll();
   else
-    for (const auto& r : requests) mixer_->Play(r.name, r.volume);
+    for (const auto& r : requests) mixer_->Play(r.name, r.volume, r.pitch);
   SDL_UnlockAudioDevice(device_);
 }
 

@@ -5,13 +5,6 @@
 
 namespace platform {
 
-// The game's sound effects, made at start (no sample files), by the names the game asks
-// for through engine::Audio::PlayOneShot:
-//   "click"  a soft wooden click: a rope winds a pin;
-//   "chime"  a bright three-note chime: a board is won;
-//   "tap"    a short muted tap: a button is pressed.
-std::map<std::string, std::vector<float>> SynthesiseSounds(int sampleRate);
-
 // Mixes one-shot voices into mono float samples. Not thread-safe by itself: the audio
 // device locks around Play and Mix.
 class SoundMixer {
@@ -19,8 +12,9 @@ class SoundMixer {
   explicit SoundMixer(std::map<std::string, std::vector<float>> sounds)
       : sounds_(std::move(sounds)) {}
 
-  // Starts the named sound at `volume` (0..1). An unknown name is logged once and ignored.
-  void Play(const std::string& name, float volume);
+  // Starts the named sound at `volume` (0..1), `pitch` times as fast as recorded (higher
+  // and shorter). An unknown name is logged once and ignored.
+  void Play(const std::string& name, float volume, float pitch = 1);
   void StopAll() { voices_.clear(); }
   // Adds every voice into `out` (overwritten), clipped to -1..1; finished voices go.
   void Mix(float* out, int frames);
@@ -30,7 +24,8 @@ class SoundMixer {
  private:
   struct Voice {
     const std::vector<float>* samples;
-    size_t at = 0;
+    double at = 0;  // position in samples; steps by the pitch
+    double step = 1;
     float volume = 1;
   };
   static constexpr size_t kMaxVoices = 16;

@@ -58,18 +58,27 @@ TEST(SoundMixer, UnknownNameIsReportedOnceAndPlaysNothing) {
   EXPECT_EQ(log.At(engine::LogLevel::Warning).size(), 1u);
 }
 
-TEST(SynthesiseSounds, GivesTheThreeNamedEffectsShortAndWithinRange) {
-  auto sounds = platform::SynthesiseSounds(44100);
-  for (const char* name : {"click", "chime", "tap"}) {
-    ASSERT_TRUE(sounds.count(name)) << name;
-    const auto& s = sounds[name];
-    ASSERT_FALSE(s.empty());
-    EXPECT_LT(s.size(), 44100u * 2) << name;  // a one-shot, not a loop
-    float peak = 0;
-    for (float v : s) peak = std::max(peak, std::abs(v));
-    EXPECT_GT(peak, 0.05f) << name;  // audible
-    EXPECT_LE(peak, 1.0f) << name;
-    EXPECT_LT(std::abs(s.back()), 1e-3f) << name;  // ends without a step
+// A ramp 0, 1, 2, ... read at other speeds: every read lands on the straight line between
+// the two samples around it, and the voice ends when it runs past the last one.
+TEST(SoundMixer, PitchReadsBetweenSamplesAndShortensTheSound) {
+  struct Case {
+    float pitch;
+    std::vector<float> want;
+  } cases[] = {
+      {1, {0, 1, 2, 3, 4, 5, 0, 0}},
+      {2, {0, 2, 4, 0, 0, 0, 0, 0}},
+      {0.5f, {0, 0.5f, 1, 1.5f, 2, 2.5f, 3, 3.5f}},
+      {1.5f, {0, 1.5f, 3, 4.5f, 0, 0, 0, 0}},
+      {0, {0, 1, 2, 3, 4, 5, 0, 0}},  // no speed at all plays as recorded
+  };
+  for (const Case& c : cases) {
+    SoundMixer m({{"ramp", {0, 1, 2, 3, 4, 5}}});
+    m.Play("ramp", 0.1f, c.pitch);
+    float out[8];
+    m.Mix(out, 8);
+    for (size_t i = 0; i < c.want.size(); ++i)
+      EXPECT_NEAR(out[i], c.want[i] * 0.1f, 1e-6f) << "pitch " << c.pitch << " at " << i;
+    EXPECT_EQ(m.voiceCount(), c.pitch < 1 && c.pitch > 0 ? 1u : 0u) << c.pitch;
   }
 }
 
