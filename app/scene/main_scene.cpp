@@ -30,6 +30,7 @@
 #include "fx/camera_shake.h"
 #include "fx/vibrator.h"
 #include "game/register.h"
+#include "game/sound_cues.h"
 #include "rope/register.h"
 #include "ui/level_one_guide.h"
 #include "ui/screens/fail_screen.h"
@@ -172,6 +173,7 @@ MainScene BuildMainScene(const MainSceneOptions& options) {
   play->ObstacleInvaildColor = d.invalidColor;
   play->LoadStage = options.loadStage;
   play->ResultParticlePrefab = ResultFxTemplate();
+  playObj->AddComponent<SoundCues>();
   playObj->SetActive(true);
   scene.gamePlay = GamePlay::Instance;
   return scene;

@@ -1,0 +1,72 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/ui/listeners.h"
+#include "framework/notification.h"
+
+class Pin;
+class Rope3D;
+class Stage;
+class SuccScreen;
+class FailScreen;
+
+// The game's sound effects, by the names of their files (assets/Sound/<name>.wav, made by
+// tools/sound_effects.py).
+namespace sound {
+inline constexpr const char* kTap = "tap";        // any button
+inline constexpr const char* kPick = "pick";      // a knob taken up
+inline constexpr const char* kWind = "wind";      // an own pin wound (pitched, see WindPitch)
+inline constexpr const char* kUnwind = "unwind";  // a pin let go
+inline constexpr const char* kWrong = "wrong";    // a rope turning invalid, a drop not home
+inline constexpr const char* kHome = "home";      // a rope home on its socket
+inline constexpr const char* kWin = "win";        // the success popup
+inline constexpr const char* kLose = "lose";      // the fail popup
+inline constexpr const char* kSkin = "skin";      // a skin won
+}  // namespace sound
+
+// Plays the sound effects of play. It watches what play already shows rather than being
+// called from it, so no rule of the game changes for it: after each frame's updates it
+// compares the board with the frame before (a knob taken up, pins wound and let go, a rope
+// turning invalid, a rope home, a drop on the socket that is not), notices the success and
+// fail popups and a new skin, and hears every button click through the world's
+// ButtonClicks. Sits on the controller's object. At master volume 0 (sound off) nothing is
+// asked for.
+class SoundCues : public engine::Component {
+ public:
+  // The pitch of the wind that brings the rope's own wound pins to `ownPins` (1 for the
+  // first): one step up the major pentatonic scale for each, from the sound's own note.
+  static float WindPitch(int ownPins);
+
+ protected:
+  void Awake() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  // One rope as the last frame left it.
+  struct Seen {
+    engine::Ptr<Rope3D> rope;
+    std::vector<const Pin*> wound;  // its windings' pins, hole to knob
+    bool bad = false;               // foreign pin, obstacle or crossing
+    bool home = false;
+  };
+  void Watch(const Stage* stage);
+  void Compare(Seen& seen, bool released);
+  static Seen Look(Rope3D* rope);
+
+  bool live_ = false;  // false on a duplicate controller's object, which is going
+  engine::ListenerId clickListener_;
+  GGame::HandlerId skinHandler_;
+  engine::Ptr<Stage> stage_;
+  std::vector<Seen> ropes_;
+  engine::Ptr<Rope3D> held_;
+  engine::Ptr<SuccScreen> succ_;
+  engine::Ptr<FailScreen> fail_;
+  // What this frame asks for, at most once each: one frame's changes on several ropes (a
+  // crossing flags both) make one sound.
+  float windPitch_ = 0;
+  float unwindPitch_ = 0;
+  bool wrong_ = false;
+};
