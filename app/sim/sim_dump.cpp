@@ -244,6 +244,7 @@ json BuildDump(const DumpInputs& in) {
   for (const auto& e : sdk::GameAnalytics::Get().TakeSinceMark()) events.push_back(e.ToJson());
   d["events"] = events;
   d["ads"] = Ads(w);
+  d["sounds"] = in.sounds;
   d["log"] = in.log;
   d["prefs"] = Prefs();
   return d;

@@ -11,7 +11,8 @@ namespace sim {
 
 struct DumpInputs {
   std::string label;
-  std::vector<std::string> log;  // lines since the previous dump
+  std::vector<std::string> log;                     // lines since the previous dump
+  nlohmann::json sounds = nlohmann::json::array();  // sound requests since then
 };
 
 nlohmann::json BuildDump(const DumpInputs& in);

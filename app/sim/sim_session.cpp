@@ -10,6 +10,7 @@
 #include "app/scene/main_scene.h"
 #include "app/sim/board_source.h"
 #include "app/sim/sim_dump.h"
+#include "engine/audio/audio.h"
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/json_text.h"
@@ -137,9 +138,10 @@ class Session::Impl {
   void Do(const Key& s) { app::HandleGameKey(s.key); }
   void Do(const Background&) { app::PauseForBackground(); }
   void Do(const Dump& s) {
-    out_ << engine::JsonText(BuildDump({s.label, log_})) << "\n";
+    out_ << engine::JsonText(BuildDump({s.label, log_, sounds_})) << "\n";
     out_.flush();
     log_.clear();
+    sounds_ = nlohmann::json::array();
   }
 
   GamePlay& Play() {
@@ -169,7 +171,15 @@ class Session::Impl {
   }
   const board::BoardData* board() const { return boards_.current(); }
   void Step(int frames) {
-    for (int i = 0; i < frames; ++i) world_.Step(script_.dt);
+    for (int i = 0; i < frames; ++i) {
+      world_.Step(script_.dt);
+      // Taken as the front end takes them, once a frame, for the next dump.
+      for (const engine::SoundRequest& r : engine::Audio::DrainRequests())
+        sounds_.push_back({{"frame", world_.time().frameCount},
+                           {"name", r.name},
+                           {"volume", r.volume},
+                           {"pitch", r.pitch}});
+    }
   }
   Rope3D* FindRope(const std::string& hole) {
     const Stage* stage = Play().Stage;
@@ -187,6 +197,7 @@ class Session::Impl {
   std::ostream& out_;
   std::function<void(const PointerSent&)> onPointer_;
   std::vector<std::string> log_;
+  nlohmann::json sounds_ = nlohmann::json::array();
   std::unique_ptr<engine::ScopedLogSink> sink_;
   BoardSource boards_;
   app::MainScene scene_;

@@ -206,6 +206,27 @@ TEST_F(SimTest, SolveWinsTheBoard) {
   EXPECT_EQ(d["pins"][0]["look"], "lit");
 }
 
+// With sound on, each dump lists the sounds asked for since the one before, frame by frame.
+TEST_F(SimTest, DumpsListTheSoundsAskedForSinceThePreviousDump) {
+  const Result r = Run(R"({"prefs": {"SoundEnable": 1}, "board": ")" + Board() +
+                       R"(", "steps": [{"frames": 1}, {"dump": "start"}, {"solve": true},
+      {"frames": 20}, {"dump": "solved"}, {"frames": 5}, {"dump": "after"}]})");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.dumps.size(), 3u);
+  EXPECT_EQ(r.dumps[0]["sounds"], json::array());
+  std::vector<std::string> names;
+  int frame = 0;
+  for (const json& s : r.dumps[1]["sounds"]) {
+    names.push_back(s["name"]);
+    EXPECT_GT(s["frame"].get<int>(), frame) << s;
+    frame = s["frame"];
+    EXPECT_EQ(s["volume"], 1);
+    EXPECT_EQ(s["pitch"], 1);  // one own pin: the sound's own note
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"pick", "wind", "home", "win"}));
+  EXPECT_EQ(r.dumps[2]["sounds"], json::array());
+}
+
 // Every field of the dump a script may rely on, on a board with each kind of piece and a
 // rope that winds a pin.
 TEST_F(SimTest, DumpHoldsEveryDocumentedField) {
@@ -223,7 +244,7 @@ TEST_F(SimTest, DumpHoldsEveryDocumentedField) {
   const json& d = r.dumps.at(0);
   const char* top[] = {"label",    "frame",       "time",  "timeScale", "state",     "currentLevel",
                        "levelNum", "currentRope", "ropes", "pins",      "obstacles", "sockets",
-                       "screens",  "events",      "log",   "prefs"};
+                       "screens",  "events",      "log",   "prefs",     "sounds"};
   for (const char* k : top) EXPECT_TRUE(d.contains(k)) << k;
   EXPECT_EQ(d["currentRope"], "red");
   const json& rope = d["ropes"].at(0);
