@@ -2,14 +2,17 @@
 # Plays boards in the real game window with a synthetic mouse, as a player would, and checks
 # that each one is won: the stored "LevelNum" must rise by one.
 #
-#   tools/window_play.sh [--exe PATH] [--out DIR] [--slow F] [LEVEL...]
+#   tools/window_play.sh [--exe PATH] [--out DIR] [--slow F] [--sound] [LEVEL...]
 #
 # LEVELs default to 1-5 and 46-50. For each level the game starts on a fresh preference store
 # with that level stored, the mouse plays the board's solution (`windlass mouse-path` turns it
 # into window pixels and frame times; xdotool presses, moves in one-frame steps and releases),
 # F12 saves a picture in the middle of the first drag (DIR/NN-drag.png) and after the win
 # (DIR/NN-won.png), and the game's log is kept as DIR/NN.log. --slow stretches the timing
-# (2: half speed). Without a DISPLAY the whole run goes under xvfb-run.
+# (2: half speed). --sound plays with sound on and keeps what the game sent to its sound
+# output (SDL's disk audio driver) as DIR/NN-sound.raw, drawn by tools/sound_plot.py as
+# DIR/NN-sound.png with its list of sounds in DIR/NN-sound.txt. Without a DISPLAY the whole
+# run goes under xvfb-run.
 # Needs xdotool and, without a display, xvfb (apt-get install -y xvfb xdotool).
 set -euo pipefail
 
@@ -17,13 +20,15 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 exe="$root/build/app/windlass"
 out="$root/build/window-play"
 slow=1
+sound=0
 levels=()
 while (($#)); do
   case "$1" in
     --exe) exe="$2"; shift 2 ;;
     --out) out="$2"; shift 2 ;;
     --slow) slow="$2"; shift 2 ;;
-    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
+    --sound) sound=1; shift ;;
+    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
     -*) echo "window_play: unknown option $1" >&2; exit 2 ;;
     *) levels+=("$1"); shift ;;
   esac
@@ -34,8 +39,10 @@ command -v xdotool >/dev/null || { echo "window_play: needs xdotool" >&2; exit 2
 
 if [[ -z "${DISPLAY:-}" ]]; then
   command -v xvfb-run >/dev/null || { echo "window_play: no DISPLAY and no xvfb-run" >&2; exit 2; }
+  extra=()
+  ((sound)) && extra+=(--sound)
   exec xvfb-run -a -s "-screen 0 540x960x24" "$0" --exe "$exe" --out "$out" --slow "$slow" \
-    "${levels[@]}"
+    "${extra[@]}" "${levels[@]}"
 fi
 
 mkdir -p "$out"
@@ -46,7 +53,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-export SDL_AUDIODRIVER=dummy
 # Software GL (Xvfb) would take every core of a shared machine.
 export LP_NUM_THREADS="${LP_NUM_THREADS:-4}"
 
@@ -94,13 +100,16 @@ failed=0
 for level in "${levels[@]}"; do
   nn="$(printf %02d "$level")"
   prefs="$work/$nn.db"
-  echo "{\"prefs\": {\"LevelNum\": $level}, \"steps\": []}" >"$work/set.json"
+  echo "{\"prefs\": {\"LevelNum\": $level, \"SoundEnable\": $sound}, \"steps\": []}" \
+    >"$work/set.json"
   "$exe" sim --prefs "$prefs" "$work/set.json" >/dev/null
   pics="$work/pics-$nn"
   mkdir -p "$pics"
+  audio=(SDL_AUDIODRIVER=dummy)
+  ((sound)) && audio=(SDL_AUDIODRIVER=disk "SDL_DISKAUDIOFILE=$out/$nn-sound.raw")
   # No user-dirs.dirs of the machine's user: the pictures folder is the one given here.
-  XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$pics" "$exe" --prefs "$prefs" --verbose \
-    >"$out/$nn.log" 2>&1 &
+  env "${audio[@]}" XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$pics" \
+    "$exe" --prefs "$prefs" --verbose >"$out/$nn.log" 2>&1 &
   game=$!
   wid="$(timeout 20 xdotool search --sync --onlyvisible --name '^Windlass$' | head -n1)" || true
   if [[ -z "$wid" ]]; then
@@ -131,6 +140,10 @@ for level in "${levels[@]}"; do
   mapfile -t shots < <(sed -n 's/.*Screenshot saved to //p' "$out/$nn.log")
   ((${#shots[@]} >= 1)) && cp "${shots[0]}" "$out/$nn-drag.png"
   ((${#shots[@]} >= 2)) && cp "${shots[-1]}" "$out/$nn-won.png"
+  if ((sound)); then
+    python3 "$root/tools/sound_plot.py" --raw 44100 --out "$out/$nn-sound.png" \
+      "$out/$nn-sound.raw" >"$out/$nn-sound.txt" || verdict="the sound reached full scale"
+  fi
   after="$(stored_level "$prefs")"
   if [[ -z "$verdict" && "$after" != "$((level + 1))" ]]; then
     verdict="stored level is $after after the play, not $((level + 1))"
