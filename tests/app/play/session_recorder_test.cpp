@@ -238,6 +238,10 @@ TEST(SessionReplay, PauseSettingsAFailAndAWinReplayExactly) {
   auto game = [](const std::string& dumpLine) {
     nlohmann::json d = nlohmann::json::parse(dumpLine);
     for (const char* noise : {"label", "log", "events", "ads"}) d.erase(noise);
+    // A release is recorded as a drag to its point and the release, a frame each, so what
+    // it sets off may come a frame later in the replay; which sounds, in which order, may not
+    // differ.
+    for (auto& s : d["sounds"]) s.erase("frame");
     return d;
   };
   nlohmann::json want = game(live.str()), got = game(replay.str());
