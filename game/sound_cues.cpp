@@ -26,12 +26,10 @@ bool Owns(const Rope3D& rope, const Pin* pin) {
 
 // How many different pins of its own hole the rope winds.
 int OwnPinsWound(const Rope3D& rope, const std::vector<const Pin*>& wound) {
-  int n = 0;
-  for (size_t i = 0; i < wound.size(); ++i)
-    if (Owns(rope, wound[i]) && std::find(wound.begin(), wound.begin() + static_cast<long>(i),
-                                          wound[i]) == wound.begin() + static_cast<long>(i))
-      ++n;
-  return n;
+  std::vector<const Pin*> own;
+  for (const Pin* p : wound)
+    if (Owns(rope, p) && std::find(own.begin(), own.end(), p) == own.end()) own.push_back(p);
+  return static_cast<int>(own.size());
 }
 
 }  // namespace
@@ -105,8 +103,8 @@ void SoundCues::LateUpdate() {
   fail_ = FailScreen::Instance;
 }
 
-void SoundCues::Watch(const Stage* stage) {
-  stage_ = const_cast<Stage*>(stage);
+void SoundCues::Watch(Stage* stage) {
+  stage_ = stage;
   ropes_.clear();
   if (!stage) return;
   for (const auto& h : stage->Holes)

@@ -52,7 +52,7 @@ class SoundCues : public engine::Component {
     bool bad = false;               // foreign pin, obstacle or crossing
     bool home = false;
   };
-  void Watch(const Stage* stage);
+  void Watch(Stage* stage);
   void Compare(Seen& seen, bool released);
   static Seen Look(Rope3D* rope);
 
