@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <system_error>
 
 #include "engine/log/log.h"
@@ -67,6 +68,7 @@ std::map<std::string, std::vector<float>> LoadSounds(const std::string& folder, 
     else
       sounds[p.stem().string()] = std::move(samples);
   }
+  engine::Log::Debug("Sound: " + std::to_string(sounds.size()) + " effects from " + folder);
   return sounds;
 }
 
