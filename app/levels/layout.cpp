@@ -87,7 +87,28 @@ float Dist(engine::Color a, engine::Color b) {
                    (a.b - b.b) * (a.b - b.b));
 }
 
+// Hue in degrees (0 red, 120 green, 240 blue) and saturation of an RGB colour.
+void HueOf(engine::Color c, float* hue, float* saturation) {
+  const float hi = std::fmax(c.r, std::fmax(c.g, c.b)), lo = std::fmin(c.r, std::fmin(c.g, c.b));
+  *saturation = hi > 0 ? (hi - lo) / hi : 0;
+  if (hi - lo < 1e-6f) {
+    *hue = 0;
+    return;
+  }
+  float h = hi == c.r   ? (c.g - c.b) / (hi - lo)
+            : hi == c.g ? 2 + (c.b - c.r) / (hi - lo)
+                        : 4 + (c.r - c.g) / (hi - lo);
+  h *= 60;
+  *hue = h < 0 ? h + 360 : h;
+}
+
 }  // namespace
+
+bool RedFamily(engine::Color c) {
+  float hue = 0, saturation = 0;
+  HueOf(c, &hue, &saturation);
+  return saturation >= kRedFamilySaturation && (hue <= kRedFamilyHue || hue >= 360 - kRedFamilyHue);
+}
 
 bool ConfusableColours(engine::Color a, engine::Color b) {
   static const float kProtan[3][3] = {{0.152286f, 1.052583f, -0.204868f},
@@ -152,6 +173,10 @@ std::vector<std::string> CheckLayout(const board::BoardData& b) {
         faults.push_back(Fmt("%s starts in %s (distance %.2f)", k.what, s.what, d));
     }
 
+  for (const auto& h : b.holes)
+    if (RedFamily(h.color))
+      faults.push_back("hole " + h.id +
+                       " is red or orange, which hides the red of a rope gone invalid");
   for (size_t i = 0; i < b.holes.size(); ++i)
     for (size_t j = i + 1; j < b.holes.size(); ++j)
       if (ConfusableColours(b.holes[i].color, b.holes[j].color))

@@ -17,6 +17,13 @@ inline constexpr float kHudBottom = 4.6f;
 // One message per fault, empty for a sound layout.
 std::vector<std::string> CheckLayout(const board::BoardData& b);
 
+// A rope gone invalid turns red, so no hole may be of the red family: a hue within this many
+// degrees of red, in a colour this saturated (orange and pink count; to red-green colour-blind
+// eyes orange is that red).
+inline constexpr float kRedFamilyHue = 30.0f;
+inline constexpr float kRedFamilySaturation = 0.3f;
+bool RedFamily(engine::Color c);
+
 // Two colours a player with red-green colour blindness could mistake for each other.
 bool ConfusableColours(engine::Color a, engine::Color b);
 

@@ -84,10 +84,10 @@ TEST(LevelsRender, DrawsOnePictureForEachBoard) {
 json Good() {
   return json::parse(R"({ "format": "windlass-board/1", "name": "Probe",
     "ground": {"min": [-3, -5.3], "max": [3, 5.3]},
-    "holes": [ { "id": "red", "color": "#E84A5F",
+    "holes": [ { "id": "blue", "color": "#3B71DC",
                  "start": [0, -4.2], "knob": [1.2, -3.2], "socket": [-1.2, 3.2],
                  "pins": [ {"id": "r1", "at": [0, 0], "radius": 0.35} ] } ],
-    "solution": [ {"hole": "red", "path": [[1.5, -1], [1.2, 1.2], [-1.2, 3.2]]} ] })");
+    "solution": [ {"hole": "blue", "path": [[1.5, -1], [1.2, 1.2], [-1.2, 3.2]]} ] })");
 }
 
 struct Fault {
@@ -102,17 +102,17 @@ const Fault kFaults[] = {
      [](json& b) {
        b["solution"][0]["path"] = {{-1.2, 3.2}};
      },
-     "the solution does not win; red: not complete"},
+     "the solution does not win; blue: not complete"},
     {"SolutionWindsAForeignPin",
      [](json& b) {
        b["pins"] = {{{"id", "d1"}, {"at", {-0.6, 1.6}}, {"radius", 0.35}}};
      },
-     "the solution does not win; red: winds a foreign pin"},
+     "the solution does not win; blue: winds a foreign pin"},
     {"SolutionRunsOverAnObstacle",
      [](json& b) {
        b["obstacles"] = {{{"id", "o1"}, {"circle", {{"center", {-0.5, 1.9}}, {"radius", 0.3}}}}};
      },
-     "red: touches an obstacle"},
+     "blue: touches an obstacle"},
     {"StraightDragWins",
      [](json& b) {
        b["holes"][0].erase("pins");
@@ -143,25 +143,30 @@ const Fault kFaults[] = {
      [](json& b) {
        b["holes"][0]["knob"] = {-1.2, 2.7};
      },
-     "knob red starts in socket red"},
+     "knob blue starts in socket blue"},
     {"GroundLargerThanTheView",
      [](json& b) {
        b["ground"]["max"] = {4, 5.3};
      },
      "the ground does not fit the portrait view"},
-    {"RedAndGreenHoles",
+    // Apart to normal sight, one colour to a red-green colour-blind player.
+    {"BlueAndVioletHoles",
      [](json& b) {
        json g = b["holes"][0];
-       g["id"] = "green";
-       g["color"] = "#4DC778";
+       g["id"] = "violet";
+       g["color"] = "#8A4DE0";
        g["start"] = {-2, -4.2};
        g["knob"] = {-2, -3.2};
        g["socket"] = {-2.2, 4.3};
-       g["pins"][0]["id"] = "g1";
+       g["pins"][0]["id"] = "v1";
        g["pins"][0]["at"] = {-2.2, 1.5};
        b["holes"].push_back(g);
      },
-     "holes red and green have colours that are hard to tell apart"},
+     "holes blue and violet have colours that are hard to tell apart"},
+    {"RedHole", [](json& b) { b["holes"][0]["color"] = "#E84A5F"; },
+     "hole blue is red or orange, which hides the red of a rope gone invalid"},
+    {"OrangeHole", [](json& b) { b["holes"][0]["color"] = "#DC713B"; },
+     "hole blue is red or orange"},
     {"RefusedFile", [](json& b) { b["format"] = "windlass-board/0"; }, "/format"},
     // The route solver's rules, by the board's place in the game.
     {"NaiveHalfTurnsWinPastBoard10", [](json&) {}, "won by the naive strategy 'nearest, half turns",
@@ -256,13 +261,13 @@ TEST(LevelsSolve, PlaysEveryOrderAndWayRoundThePins) {
 TEST(LevelsSolve, RopesThatMustCrossHaveNoCleanCombination) {
   const json board = json::parse(R"({ "format": "windlass-board/1", "name": "Cross",
     "ground": {"min": [-3, -5.3], "max": [3, 5.3]},
-    "holes": [ { "id": "red", "color": "#E84A5F",
+    "holes": [ { "id": "gold", "color": "#DFBB05",
                  "start": [-2.55, -4.85], "knob": [-1.9, -4.2], "socket": [2.3, 3.9],
                  "pins": [ {"id": "r1", "at": [-1.2, 0]} ] },
                { "id": "blue", "color": "#4582ED",
                  "start": [2.55, -4.85], "knob": [1.9, -4.2], "socket": [-2.3, 3.9],
                  "pins": [ {"id": "b1", "at": [1.2, 0]} ] } ],
-    "solution": [ {"hole": "red", "path": [[-0.5, 0], [2.3, 3.9]]},
+    "solution": [ {"hole": "gold", "path": [[-0.5, 0], [2.3, 3.9]]},
                   {"hole": "blue", "path": [[0.5, 0], [-2.3, 3.9]]} ] })");
   const Result solved = OnBoard("solve --json --jobs 2", "cross", board);
   ASSERT_EQ(solved.status, 0) << solved.out;
