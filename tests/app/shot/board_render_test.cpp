@@ -22,7 +22,7 @@ struct Pixel {
   int r, g, b;
 };
 
-TEST(BoardRenderTest, BoardOneShowsItsRedHoleAndRopeOnAShadedGround) {
+TEST(BoardRenderTest, BoardOneShowsItsBlueHoleAndRopeOnAShadedGround) {
   shot::Request r;
   r.script = shot::LevelScript(1);
   r.width = 270;
@@ -40,23 +40,24 @@ TEST(BoardRenderTest, BoardOneShowsItsRedHoleAndRopeOnAShadedGround) {
     const size_t i = (static_cast<size_t>(y) * w + x) * 4;
     return Pixel{px[i], px[i + 1], px[i + 2]};
   };
-  // The hole's colour (#E84A5F) lit and shaded: clearly red, pink at most.
-  auto red = [](Pixel p) { return p.r > 140 && p.r > p.g + 60 && p.r > p.b + 40; };
-  int redLow = 0, redHigh = 0;
+  // The hole's colour (#3B71DC) lit and shaded: clearly blue, not the grey-blue of a shadow.
+  auto blue = [](Pixel p) { return p.b > 130 && p.b > p.r + 70 && p.b > p.g + 40; };
+  int blueLow = 0, blueHigh = 0;
   std::set<int> greys;  // distinct colours of the rest of the picture
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const Pixel p = at(x, y);
-      if (red(p))
-        (y < h / 2 ? redLow : redHigh) += 1;
+      // Rows run up from the bottom; the HUD in the top eighth has blue buttons of its own.
+      if (blue(p) && y < h - h / 8)
+        (y < h / 2 ? blueLow : blueHigh) += 1;
       else
         greys.insert((p.r / 4) << 12 | (p.g / 4) << 6 | (p.b / 4));
     }
   // The hole and the knob sit in the lower half (board y -4.2 and -3.2), the rope's tube
-  // runs up to the pin at the centre: plenty of red below, some above.
-  EXPECT_GT(redLow, 400);
-  EXPECT_GT(redHigh, 0);
-  EXPECT_GT(redLow, redHigh);
+  // runs up to the pin at the centre: plenty of blue below, some above (the pin, the socket).
+  EXPECT_GT(blueLow, 400);
+  EXPECT_GT(blueHigh, 0);
+  EXPECT_GT(blueLow, blueHigh);
   // Ground, pin, socket and HUD: a lit scene, not one flat fill.
   EXPECT_GT(greys.size(), 40u);
 }
