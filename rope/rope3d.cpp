@@ -109,7 +109,7 @@ void Rope3D::Update() {
     }
     FollowTrail(std::max(MoveSpeed, chaseSpeed_) * world().time().deltaTime);
   }
-  UpdateVisual(transform()->position().xy(), false);
+  UpdateVisual(transform()->position().xy(), seated_);
   m_lastKnobPos = transform()->position();
 }
 
@@ -239,6 +239,7 @@ void Rope3D::Move(Vec2 delta) {
   }
   UpdateSocket();
   isComplete_ = false;
+  seated_ = false;
 }
 
 // ---- winding ------------------------------------------------------------------------------
@@ -588,10 +589,17 @@ void Rope3D::UpdateSocket() {
 void Rope3D::OnEnterSocket(Vec3 worldPos) {
   bool complete = CheckComplete();
   UpdateSocket();
+  seated_ = false;
   if (IsVaild()) {
-    Vec3 knob = transform()->position();
-    transform()->SetPosition({worldPos.x, worldPos.y, knob.z});
-    trail_.clear();  // the route was from where the knob was; it now heads straight back
+    const Vec3 seat{worldPos.x, worldPos.y, transform()->position().z};
+    transform()->SetPosition(seat);
+    // The drag target goes onto the socket too: left where the finger let go, it would ease
+    // a finished knob up to 0.6 back off its socket over the next frames.
+    if (MovePoint) {
+      MovePoint->SetPosition(seat);
+      placedTarget_ = seat;
+    }
+    trail_.clear();
     chaseSpeed_ = 0;
     bool hadObstacle = HasObstacle();
     if (!complete || hadObstacle || IsCrossOtherRope) {
@@ -601,7 +609,10 @@ void Rope3D::OnEnterSocket(Vec3 worldPos) {
       if (Knob) Knob->gameObject()->SetActive(false);
       if (StartHole && StartHole->Socket) StartHole->Socket->CloseSnapAnim();
     }
-    UpdateVisual(transform()->position().xy(), complete && !hadObstacle);
+    // The tail into the socket stays on every later rebuild until the rope moves again, not
+    // just on this one.
+    seated_ = complete && !hadObstacle;
+    UpdateVisual(transform()->position().xy(), seated_);
   }
   isComplete_ = complete;
 

@@ -172,4 +172,6 @@ class Rope3D : public engine::Component {
   float chaseSpeed_ = 0;
   bool m_isChangeColorBySocket = false;
   bool isComplete_ = false;
+  // Dropped home with its tail into the socket; cleared by the next accepted move.
+  bool seated_ = false;
 };

@@ -226,8 +226,8 @@ TEST(RopeDrag, ARefusedStepKeepsTheDropsStateAndTheNextAcceptedOneClearsIt) {
     EXPECT_EQ(knob->activeSelf(), true);
     EXPECT_EQ(r->KnobColor(), r->NormalKnobColor());
 
-    // Dropped again at the wall, then pushed into it: nothing changes.
-    r->OnEnterSocket({0, 3.3f, 0});
+    // Dropped again, centred at the wall, then pushed into it: nothing changes.
+    r->OnEnterSocket(atWall);
     ASSERT_EQ(r->IsComplete(), c.complete);
     r->Move({0, 0.5f});
     EXPECT_EQ(r->MovePoint->position(), atWall);

@@ -102,8 +102,38 @@ TEST(SocketDrop, CleanCompleteDropHidesTheKnobClosesTheSocketAndGrowsTheTail) {
   EXPECT_TRUE(HasTail(r));
   EXPECT_EQ(r->RopeColor(), r->NormalRopeColor());
   EXPECT_FALSE(g.Won());  // blue is not done
-  g.Frames(1);
-  EXPECT_FALSE(HasTail(r));  // the frame's own rebuild has no tail
+}
+
+// A knob let go near its socket rather than on it: once centred it stays there, and a rope that
+// came home keeps its tail on every later frame, until it is dragged out again.
+TEST(SocketDrop, ADropNearTheSocketStaysCentredAndKeepsItsTail) {
+  struct Case {
+    const char* name;
+    std::vector<Vec2> path;
+    bool tail;
+  };
+  const Case cases[] = {
+      {"home", {{1.5f, -1}, {1.2f, 1.2f}, {-1.1f, 3.4f}}, true},
+      {"own pin missing", {{-1.2f, -2}, {-1.1f, 3.4f}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Game g;
+    Rope3D* r = g.red();
+    g.Drag(r, c.path);
+    ASSERT_GT((r->transform()->position() - Game::SocketPos(r)).Length(), 0.4f);
+    g.Drop(r);
+    g.Frames(120);
+    EXPECT_EQ(r->transform()->position().xy(), Game::SocketPos(r).xy());
+    EXPECT_EQ(HasTail(r), c.tail);
+    EXPECT_EQ(r->IsComplete(), c.tail);
+    EXPECT_EQ(r->Path().back().xy(), Game::SocketPos(r).xy());
+    r->StartMove();  // pressed again and pulled out
+    r->Move({0.3f, 0});
+    g.Frames(30);
+    EXPECT_FALSE(HasTail(r));
+    EXPECT_NEAR(r->transform()->position().x, Game::SocketPos(r).x + 0.3f, 1e-4f);
+  }
 }
 
 // Blue, dropped last while crossing red, is complete but shows its invalid colours; the
