@@ -102,7 +102,22 @@ bool GroundFrame::Inputs::SameAs(const Inputs& o, uint64_t epoch,
          (!camera || !camera->transform()->ChangedSince(epoch));
 }
 
+// Boards may lie anywhere in the plane (a board's own camera framing looks at them there), so
+// the frame stands centred on the board's ground, and back where it was built without one.
+void GroundFrame::FollowBoard() {
+  if (!homeKnown_) {
+    home_ = transform()->position().xy();
+    homeKnown_ = true;
+  }
+  const engine::Transform* board = PlateObject();
+  const Vec2 at =
+      board && board->gameObject()->activeInHierarchy() ? board->position().xy() : home_;
+  const Vec3 p = transform()->position();
+  if (p.xy() != at) transform()->SetPosition({at.x, at.y, p.z});
+}
+
 void GroundFrame::LateUpdate() {
+  FollowBoard();
   // Most frames nothing the frame or the clear depends on has moved: nothing to do.
   const Inputs in = ReadInputs();
   if (built_ && in.SameAs(checked_, checkedAt_, transform())) return;

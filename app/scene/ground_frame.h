@@ -8,10 +8,10 @@
 #include "engine/math/vec.h"
 
 // Keeps the scene's ground out from under the board's own plate: it is drawn only around
-// the plate. Under the plate its samples would just fail the depth test, and on a CPU
-// renderer those cost a sixth of a 1080x1920 frame. Rebuilt when a board comes or goes.
-// While the ground and plate cover the main camera's whole view, the camera clears depth
-// only: the colour clear would be painted over anyway.
+// the plate, and stands centred on the board's ground wherever the board lies. Under the plate its
+// samples would just fail the depth test, and on a CPU renderer those cost a sixth of a 1080x1920
+// frame. Rebuilt when a board comes or goes. While the ground and plate cover the main camera's
+// whole view, the camera clears depth only: the colour clear would be painted over anyway.
 namespace engine {
 class Camera;
 class Transform;
@@ -37,6 +37,7 @@ class GroundFrame : public engine::Component {
  private:
   // The plate's rectangle in the ground's plane, shrunk by Overlap; false for none.
   bool PlateRect(engine::Vec2* lo, engine::Vec2* hi);
+  void FollowBoard();
   void Rebuild();
   // Whether every corner of the main camera's view falls on the drawn ground.
   bool CoversView() const;
@@ -52,6 +53,8 @@ class GroundFrame : public engine::Component {
   Inputs ReadInputs() const;
   Inputs checked_;
   uint64_t checkedAt_ = 0;  // Transform::Epoch() when checked_ was read
+  engine::Vec2 home_;       // where the scene put the frame, for when no board is up
+  bool homeKnown_ = false;
   bool built_ = false;
   bool hasHole_ = false;
   engine::Vec2 holeMin_, holeMax_;

@@ -51,6 +51,7 @@ struct Scene {
     return *f.scene.ground->GetComponent<engine::MeshFilter>()->sharedMesh;
   }
   Vec2 half() { return f.scene.ground->GetComponent<GroundFrame>()->Size * 0.5f; }
+  Vec2 centre() { return f.scene.ground->transform()->position().xy(); }
 
   // Every point off the plate is ground, and so is a strip along the plate's edge (seen in
   // perspective, the lower ground would otherwise show a seam there); the ground was cut
@@ -58,11 +59,12 @@ struct Scene {
   void ExpectFramed(Vec2 lo, Vec2 hi, const std::string& what) {
     const engine::Mesh& m = ground();
     const Vec2 h = half();
+    const Vec2 c = centre();
     int gaps = 0, under = 0;
     for (float y = -h.y + 0.05f; y < h.y; y += 0.1f)
       for (float x = -h.x + 0.05f; x < h.x; x += 0.1f) {
-        const Vec2 p{x, y};
-        const bool covered = Covered(m, p);
+        const Vec2 p = c + Vec2{x, y};
+        const bool covered = Covered(m, {x, y});
         const Vec2 strip{0.08f, 0.08f};
         if (!Inside(p, lo + strip, hi - strip) && !covered) ++gaps;
         // Well inside the plate, beyond a couple of ground cells from its edge.
@@ -105,9 +107,32 @@ TEST(GroundFrame, FollowsTheBoardAndFillsInWhenThereIsNone) {
   s.f.boardsMissing = true;
   s.f.play().ResetGame(false);
   s.f.Frames(2);
+  EXPECT_EQ(s.centre(), (Vec2{0, 0}));
   const Vec2 h = s.half();
   for (Vec2 p : {Vec2{0, 0}, Vec2{3, 5}, Vec2{-h.x + 0.01f, h.y - 0.01f}})
     EXPECT_TRUE(Covered(s.ground(), p)) << p.x << ", " << p.y;
+}
+
+// A board far from the origin, framed by its own camera: the ground stands round it there, so
+// the view is ground to its edges, and goes back for a board at the origin.
+TEST(GroundFrame, StandsRoundABoardFramedFarFromTheOrigin) {
+  Scene s;
+  std::string far = Board({37, 14.7f}, {43, 25.3f});
+  far.insert(far.find(R"("holes")"),
+             R"("camera": {"center": [40, 20], "height": 10.5, "fov": 60}, )");
+  s.f.boardJson = far;
+  s.f.play().ResetGame(false);
+  s.f.Frames(2);
+  EXPECT_EQ(s.centre(), (Vec2{40, 20}));
+  s.ExpectFramed({37, 14.7f}, {43, 25.3f}, "far board");
+  EXPECT_EQ(s.f.scene.camera->clearFlags, engine::CameraClearFlags::Depth);
+
+  s.f.boardJson = Board({-3, -5.3f}, {3, 5.3f});
+  s.f.play().ResetGame(false);
+  s.f.Frames(2);
+  EXPECT_EQ(s.centre(), (Vec2{0, 0}));
+  s.ExpectFramed({-3, -5.3f}, {3, 5.3f}, "board at the origin");
+  EXPECT_EQ(s.f.scene.camera->clearFlags, engine::CameraClearFlags::Depth);
 }
 
 // The colour clear is left out only while the drawn ground fills the whole view.
