@@ -62,6 +62,7 @@ float AdSimulator::DeviceScale() {
 
 void AdSimulator::ShowBannerStrip(const std::string& network, float heightPixels) {
   banner_ = network;
+  bannerHeight_ = heightPixels;
   engine::Log::Info("[sim-ads] " + network + " banner shown");
   if (presenter_) presenter_->ShowBanner(network, heightPixels);
 }
@@ -93,7 +94,7 @@ void AdSimulator::SetPresenter(std::unique_ptr<AdPresenter> presenter) {
   presenter_ = std::move(presenter);
   if (!presenter_) return;
   if (playing_) presenter_->ShowFullScreen(*playing_);
-  if (!banner_.empty()) presenter_->ShowBanner(banner_, 0);
+  if (!banner_.empty()) presenter_->ShowBanner(banner_, bannerHeight_);
 }
 
 void AdSimulator::Tick() {

@@ -75,6 +75,8 @@ class AdSimulator : public engine::Service {
   void ShowBannerStrip(const std::string& network, float heightPixels);
   void HideBannerStrip();
   const std::string& bannerNetwork() const { return banner_; }  // empty when none
+  // The strip's height in screen pixels along the bottom edge; 0 when none is up.
+  float bannerHeightPixels() const { return banner_.empty() ? 0 : bannerHeight_; }
 
   // The networks note their load and show calls here; the simulator's dumps list them.
   void Note(const std::string& network, const std::string& call);
@@ -101,6 +103,7 @@ class AdSimulator : public engine::Service {
   std::optional<Playback> playing_;
   bool closeAtNextFrame_ = false;
   std::string banner_;
+  float bannerHeight_ = 0;
   std::vector<SdkCall> calls_;
   size_t callsMark_ = 0;
   std::unique_ptr<AdPresenter> presenter_;

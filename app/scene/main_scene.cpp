@@ -6,6 +6,7 @@
 #include "ads/banner_ad.h"
 #include "analytics/analysis.h"
 #include "analytics/ga_wrapper.h"
+#include "app/scene/banner_room.h"
 #include "app/scene/ground_frame.h"
 #include "app/scene/hall_screens.h"
 #include "app/scene/play_screens.h"
@@ -60,6 +61,9 @@ engine::Camera* BuildCamera(const SceneDesign& d) {
   o->transform()->SetPosition(d.cameraPosition);
   auto* cam = o->AddComponent<engine::Camera>();
   cam->fieldOfView = d.cameraFieldOfView;
+  // Boards are framed for a 9:16 screen; a taller one sees more above and below, not less
+  // at the sides.
+  cam->fitAspect = 9.0f / 16.0f;
   // The flash sits just in front of the near plane and covers the view; hidden until a shake.
   GameObject* flash = GameObject::Create("Flash", o->transform());
   flash->transform()->SetLocalPosition({0, 0, -0.5f});
@@ -67,6 +71,7 @@ engine::Camera* BuildCamera(const SceneDesign& d) {
   sr->size = {4, 4};
   sr->sortingOrder = 100;
   flash->SetActive(false);
+  o->AddComponent<BannerRoom>();
   auto* shake = o->AddComponent<CameraShake>();
   shake->Flash = sr;
   shake->shakeAmount = d.shakeAmount;

@@ -1,11 +1,13 @@
 #include "engine/camera/camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/math/mathf.h"
 
 namespace engine {
 namespace {
@@ -53,9 +55,20 @@ Mat4 Camera::viewMatrix() const {
 }
 
 Mat4 Camera::projectionMatrix() const {
-  if (!orthographic) return Mat4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
-  float h = orthographicSize, w = h * aspect();
-  return Mat4::Ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
+  const float inset = std::clamp(bottomInset, 0.0f, 0.9f);
+  // The framed part of the screen is wider for its height than the whole.
+  const float framedAspect = aspect() / (1 - inset);
+  const float widen = fitAspect > framedAspect ? fitAspect / framedAspect : 1;
+  const float h = orthographicSize * widen, w = h * framedAspect;
+  const float fov = widen == 1
+                        ? fieldOfView
+                        : 2 * std::atan(std::tan(fieldOfView * kDeg2Rad * 0.5f) * widen) * kRad2Deg;
+  Mat4 p = orthographic ? Mat4::Ortho(-w, w, -h, h, nearClipPlane, farClipPlane)
+                        : Mat4::Perspective(fov, framedAspect, nearClipPlane, farClipPlane);
+  if (inset == 0) return p;
+  // Clip-space y from -1..1 onto the framed part: y' = y (1 - inset) + inset w.
+  for (int c = 0; c < 4; ++c) p.at(1, c) = p.at(1, c) * (1 - inset) + p.at(3, c) * inset;
+  return p;
 }
 
 Ray Camera::ViewportPointToRay(Vec2 v) const {

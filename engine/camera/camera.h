@@ -22,6 +22,14 @@ class Camera : public Component {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
   CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+  // The share of the screen's height along its bottom edge that the view is framed above (a
+  // banner covers it): what the camera shows on the whole screen without it fits in the rest,
+  // at the same vertical angle, and the scene goes on beneath the band. 0 to 0.9.
+  float bottomInset = 0;
+  // When above 0: on a screen part narrower than this width / height, the view widens its
+  // vertical angle (or size) until it is as wide as it would be at this aspect, so a framing
+  // made for it is never cut at the sides of a tall phone.
+  float fitAspect = 0;
 
   // The first enabled camera tagged "MainCamera", else the first enabled camera, else null.
   static Camera* Main();

@@ -97,6 +97,57 @@ TEST_F(CameraTest, ScreenRaysAndWorldToScreenRoundTrip) {
   }
 }
 
+// With a band kept clear along the bottom, the whole screen's old view fits above it, at the
+// same vertical angle and centred across; pointer rays still meet what is drawn under them.
+TEST_F(CameraTest, ABottomInsetFramesTheWholeViewAboveTheBand) {
+  struct Case {
+    const char* name;
+    bool ortho;
+  };
+  for (const Case& k : {Case{"perspective", false}, Case{"orthographic", true}}) {
+    SCOPED_TRACE(k.name);
+    Camera* cam = MakeCamera({1, 2, 10});
+    cam->orthographic = k.ortho;
+    auto onBoard = [&](Vec2 px) {
+      const Ray r = cam->ScreenPointToRay(px);
+      return r.origin + r.direction * (-r.origin.z / r.direction.z);
+    };
+    const Vec3 lo = onBoard({0, 0}), hi = onBoard({1080, 1920});
+    cam->bottomInset = 0.25f;
+    const Vec3 sLo = cam->WorldToScreenPoint(lo), sHi = cam->WorldToScreenPoint(hi);
+    EXPECT_NEAR(sLo.y, 480, 0.05f);  // the old bottom edge lies on the band's top
+    EXPECT_NEAR(sHi.y, 1920, 0.05f);
+    EXPECT_NEAR(sLo.x, 540 - 540 * 0.75f, 0.05f);  // shrunk by the same share, centred
+    EXPECT_NEAR(sHi.x, 540 + 540 * 0.75f, 0.05f);
+    for (Vec2 px : {Vec2{0, 0}, Vec2{700, 300}, Vec2{1080, 1920}}) {
+      const Vec3 back = cam->WorldToScreenPoint(onBoard(px));
+      EXPECT_NEAR(back.x, px.x, 0.05f);
+      EXPECT_NEAR(back.y, px.y, 0.05f);
+    }
+    cam->bottomInset = 0;
+    EXPECT_NEAR(cam->WorldToScreenPoint(lo).y, 0, 0.05f);
+  }
+}
+
+// A view framed for 9:16 keeps its width on a taller screen (it sees more above and below) and
+// is untouched on a wider one.
+TEST_F(CameraTest, AFitAspectKeepsTheViewsWidthOnATallerScreen) {
+  Camera* cam = MakeCamera({0, 0, 10});
+  cam->fitAspect = 9.0f / 16.0f;
+  const float halfH = 10 * std::tan(30 * kDeg2Rad);
+  auto edge = [&](Vec2 px) {
+    const Ray r = cam->ScreenPointToRay(px);
+    return r.origin + r.direction * (-r.origin.z / r.direction.z);
+  };
+  EXPECT_NEAR(edge({1080, 1920}).x, halfH * 9 / 16, 1e-3f);
+  EXPECT_NEAR(edge({1080, 1920}).y, halfH, 1e-3f);
+  world.device().SetScreen(1080, 2340);
+  EXPECT_NEAR(edge({1080, 2340}).x, halfH * 9 / 16, 1e-3f);
+  EXPECT_NEAR(edge({1080, 2340}).y, halfH * 9 / 16 * 2340 / 1080, 1e-3f);
+  world.device().SetScreen(1200, 1920);
+  EXPECT_NEAR(edge({1200, 1920}).y, halfH, 1e-3f);
+}
+
 TEST_F(CameraTest, MatricesAgreeWithTheQueries) {
   Camera* cam = MakeCamera({1, 2, 10}, {-15, 5, 0});
   Vec3 p{0.5f, -1, 0};

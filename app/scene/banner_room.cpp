@@ -1,0 +1,17 @@
+#include "app/scene/banner_room.h"
+
+#include <algorithm>
+
+#include "ads/sdk/ad_simulator.h"
+#include "engine/camera/camera.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+
+void BannerRoom::LateUpdate() {
+  auto* cam = GetComponent<engine::Camera>();
+  if (!cam) return;
+  const int screen = world().device().screenHeight;
+  const float band = sdk::AdSimulator::Get().bannerHeightPixels();
+  // Half the screen at most: a strip taller than that is no banner to make room for.
+  cam->bottomInset = screen > 0 ? std::clamp(band / static_cast<float>(screen), 0.0f, 0.5f) : 0;
+}
