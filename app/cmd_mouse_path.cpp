@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/command.h"
+#include "app/scene/game_services.h"
 #include "app/sim/sim_runner.h"
 #include "app/sim/sim_script.h"
 #include "app/size_arg.h"
@@ -50,7 +51,9 @@ int RunMousePath() {
   const nlohmann::json text = {
       {"prefs", {{"LevelNum", g_args.level}, {"VibratorEnable", false}}},
       {"device", {{"model", "Desktop"}, {"screen", {view.width, view.height}}, {"os", "desktop"}}},
-      {"steps", {{{"frames", 30}}, {{"solve", true}}, {{"frames", 30}}, {{"dump", "end"}}}}};
+      // The window's banner comes a second after start and the board is framed above it;
+      // the solution is played once it is up, as tools/window_play.sh waits for it too.
+      {"steps", {{{"frames", 90}}, {{"solve", true}}, {{"frames", 30}}, {{"dump", "end"}}}}};
   std::string error;
   const auto script = sim::ParseScript(text.dump(), &error);
   if (!script) {
@@ -60,6 +63,7 @@ int RunMousePath() {
 
   std::vector<sim::PointerSent> sent;
   sim::RunOptions options;
+  options.remoteFile = app::DesktopServiceOptions().remoteFile;  // the window game's settings
   options.onPointer = [&](const sim::PointerSent& p) { sent.push_back(p); };
   std::ostringstream out, err;
   if (sim::Run(*script, options, out, err) != 0) {

@@ -119,7 +119,9 @@ for level in "${levels[@]}"; do
   fi
   eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
   for _ in $(seq 50); do grep -q "First frame drawn" "$out/$nn.log" && break; sleep 0.2; done
-  sleep 1  # the level settles as it would before a player reaches for it
+  # The level settles as it would before a player reaches for it, and the banner (a second
+  # after start; the board is framed above it) is up, as `windlass mouse-path` plays it.
+  sleep 2
   xdotool windowfocus "$wid" 2>/dev/null || true
 
   verdict=""
