@@ -13,17 +13,18 @@
 #include "engine/gfx/primitives.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/sprite.h"
+#include "engine/gfx/sprite_check.h"
 #include "engine/gfx/sprite_renderer.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics3d.h"
 #include "engine/resources/resources.h"
-#include "engine/ui/animator.h"
 #include "render/pipe_mesh_generator.h"
 #include "rope/obstacle.h"
 #include "rope/piece_looks.h"
 #include "rope/pin.h"
 #include "rope/rope3d.h"
 #include "rope/rope_socket.h"
+#include "rope/socket_snaps.h"
 #include "rope/stage.h"
 #include "rope/stage_camera.h"
 #include "rope/stage_notes.h"
@@ -157,8 +158,11 @@ Pin* BuildPin(const PinDef& def, Color color, float tubeRadius, bool foreign, Tr
   pin->Glow = parts.glow;
   GameObject* ring = Child("Circle", o->transform(), {0, 0, 0.01f});
   auto* sr = ring->AddComponent<engine::SpriteRenderer>();
-  sr->sprite = engine::Resources::Load<engine::Sprite>("UI/ring");
-  sr->size = Vec2{2, 2} * (def.radius * 1.4f / kPinBodyScale);
+  sr->sprite = engine::Resources::Load<engine::Sprite>("FX/pulse_ring");
+  // The picture's bright band lies at 0.62 of its half-size. At scale 1 it stands 1.7 pin
+  // radii out: a pulse (scale 0.5 to 1.2) starts at the post's edge and ends past the rope
+  // lying on the pin.
+  sr->size = Vec2{2, 2} * (def.radius * 1.7f / 0.62f / kPinBodyScale);
   sr->color = color;
   ring->SetActive(false);
   pin->Circle = sr;
@@ -171,34 +175,7 @@ RopeSocket* BuildSocket(const HoleDef& def, Transform* parent) {
   auto* socket = o->AddComponent<RopeSocket>();
   o->AddComponent<engine::SphereCollider>()->radius = kSocketDropRadius;
   DressSocket(o->transform(), def.knobRadius, def.color);
-  // The snap sprites open outward while "Show" plays and fold back on "Close".
-  std::vector<engine::Ptr<engine::SpriteRenderer>> snaps;
-  std::vector<Transform*> snapTransforms;
-  for (int i = 0; i < 4; ++i) {
-    float a = 90.0f * static_cast<float>(i) + 45.0f;
-    GameObject* s = Child("Snap " + std::to_string(i), o->transform(), {0, 0, 0.02f});
-    s->transform()->SetLocalEulerAngles({0, 0, a});
-    auto* sr = s->AddComponent<engine::SpriteRenderer>();
-    sr->sprite = engine::Resources::Load<engine::Sprite>("UI/circle");
-    sr->size = {def.knobRadius * 0.8f, def.knobRadius * 0.4f};
-    sr->color = def.color.WithAlpha(0.8f);
-    snaps.emplace_back(sr);
-    snapTransforms.push_back(s->transform());
-  }
-  socket->SnapVisuals = snaps;
-  auto* anim = o->AddComponent<engine::Animator>();
-  float near = def.knobRadius * 0.9f, far = def.knobRadius * 1.6f;
-  auto place = [snapTransforms, near, far](float open) {
-    for (size_t i = 0; i < snapTransforms.size(); ++i) {
-      float a = (90.0f * static_cast<float>(i) + 45.0f) * engine::kDeg2Rad;
-      float r = near + (far - near) * open;
-      snapTransforms[i]->SetLocalPosition({std::cos(a) * r, std::sin(a) * r, 0.02f});
-    }
-  };
-  anim->AddState(RopeSocket::kShow, 0.2f, [place](float t) { place(t); });
-  anim->AddState(RopeSocket::kClose, 0.2f, [place](float t) { place(1 - t); });
-  anim->defaultState = RopeSocket::kClose;
-  socket->SnapAnim = anim;
+  BuildSocketSnaps(socket, o->transform(), def.knobRadius, def.color);
   return socket;
 }
 
@@ -318,6 +295,7 @@ GameObject* Build(const BoardData& data) {
   GameObject* pins = Child("Pins", t);
   for (const auto& p : data.pins) BuildPin(p, kForeignPinColor, 0.1f, true, pins->transform());
   for (const auto& h : data.holes) BuildHole(h, data.groundMin, data.groundMax, t, stage);
+  engine::LogSpritesWithoutPicture(*root, "board " + data.name);
   return root;
 }
 

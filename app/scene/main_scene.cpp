@@ -16,13 +16,17 @@
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/prefab.h"
+#include "engine/core/world.h"
 #include "engine/gfx/loaders.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/mesh_filter.h"
 #include "engine/gfx/renderer.h"
+#include "engine/gfx/sprite.h"
+#include "engine/gfx/sprite_check.h"
 #include "engine/gfx/sprite_renderer.h"
 #include "engine/math/quat.h"
+#include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -68,6 +72,8 @@ engine::Camera* BuildCamera(const SceneDesign& d) {
   GameObject* flash = GameObject::Create("Flash", o->transform());
   flash->transform()->SetLocalPosition({0, 0, -0.5f});
   auto* sr = flash->AddComponent<engine::SpriteRenderer>();
+  // Plain white: the shake's colour tween gives it its fade.
+  sr->sprite = engine::Resources::Load<engine::Sprite>("FX/flash");
   sr->size = {4, 4};
   sr->sortingOrder = 100;
   flash->SetActive(false);
@@ -165,6 +171,10 @@ MainScene BuildMainScene(const MainSceneOptions& options) {
   GameObject::Create("Ads")->AddComponent<Ads>();
   GameObject::Create("BannerAd")->AddComponent<BannerAd>();
   GameObject::Create("VibratorAndroid")->AddComponent<VibratorAndroid>();
+
+  // Checked before the controller starts: the board it builds is checked by its builder.
+  for (const GameObject* root : engine::World::Current().roots())
+    engine::LogSpritesWithoutPicture(*root, "main scene");
 
   GameObject* playObj = GameObject::Create("GamePlay");
   // Designer fields first: creation hooks run inside AddComponent on an active object.

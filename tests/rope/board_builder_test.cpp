@@ -9,8 +9,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/world.h"
+#include "engine/gfx/loaders.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/renderer.h"
+#include "engine/gfx/sprite_renderer.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics3d.h"
 #include "rope/obstacle.h"
@@ -18,6 +20,7 @@
 #include "rope/rope3d.h"
 #include "rope/rope_socket.h"
 #include "rope/stage.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -149,6 +152,24 @@ TEST_F(BoardBuilderTest, PinRadiusIsTheFilesAndItsBodyIsSlightlyLarger) {
     EXPECT_FLOAT_EQ(body, c.radius * board::kPinBodyScale) << c.name;
     EXPECT_GT(body, c.radius) << c.name;
   }
+}
+
+// Every sprite the builder makes (pin pulse rings, socket jaws, halos, shadows) finds its
+// picture: a renderer without one is drawn as nothing.
+TEST(BoardBuilderPictures, EverySpriteRendererHasItsPicture) {
+  engine::World world;
+  engine::RegisterGfxLoaders();
+  std::string error;
+  auto data = board::ParseBoard(kBoard, "test.json", &error);
+  ASSERT_TRUE(data) << error;
+  testing_support::LogCapture log;
+  engine::GameObject* root = engine::Instantiate(board::BuildPrefab(*data));
+  const auto sprites = root->GetComponentsInChildren<engine::SpriteRenderer>(true);
+  ASSERT_FALSE(sprites.empty());
+  for (const engine::SpriteRenderer* sr : sprites)
+    EXPECT_TRUE(sr->sprite) << sr->gameObject()->name() << " under "
+                            << sr->transform()->parent()->gameObject()->name();
+  EXPECT_TRUE(log.At(engine::LogLevel::Error).empty());
 }
 
 }  // namespace

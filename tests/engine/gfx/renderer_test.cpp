@@ -5,6 +5,7 @@
 #include "engine/gfx/line_renderer.h"
 #include "engine/gfx/mesh_filter.h"
 #include "engine/gfx/renderer.h"
+#include "engine/gfx/sprite_check.h"
 #include "engine/gfx/sprite_renderer.h"
 #include "tests/support/log_capture.h"
 
@@ -139,6 +140,31 @@ TEST(SpriteRenderer, SimpleModeTakesTheSpriteSizeSlicedKeepsItsOwn) {
   sliced->size = {3, 1};
   sliced->SetSprite(sprite);
   EXPECT_EQ(sliced->size, (Vec2{3, 1}));
+}
+
+// A sprite renderer left without a picture is named in the log, inactive ones too (effects
+// wait switched off), and renderers with a picture are not.
+TEST(SpriteCheck, NamesEveryRendererWithoutAPictureByItsPath) {
+  World w;
+  GameObject* root = GameObject::Create("Root");
+  GameObject* flash = GameObject::Create("Flash", root->transform());
+  flash->AddComponent<SpriteRenderer>();
+  flash->SetActive(false);
+  GameObject* drawn = GameObject::Create("Drawn", flash->transform());
+  drawn->AddComponent<SpriteRenderer>()->sprite = std::make_shared<Sprite>();
+  GameObject::Create("Elsewhere")->AddComponent<SpriteRenderer>();  // not under the root
+
+  testing_support::LogCapture log;
+  EXPECT_EQ(LogSpritesWithoutPicture(*root, "test scene"), 1);
+  const auto errors = log.At(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("test scene"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("'Root/Flash'"), std::string::npos) << errors[0];
+
+  log.Clear();
+  flash->GetComponent<SpriteRenderer>()->sprite = std::make_shared<Sprite>();
+  EXPECT_EQ(LogSpritesWithoutPicture(*root, "test scene"), 0);
+  EXPECT_TRUE(log.At(LogLevel::Error).empty());
 }
 
 }  // namespace
