@@ -54,8 +54,8 @@ def pulse_ring(size):
 
     def pixel(x, y):
         r = math.hypot(x + 0.5 - half, y + 0.5 - half) / half
-        band = math.exp(-((r - 0.62) / 0.07) ** 2)
-        halo = 0.5 * math.exp(-((r - 0.62) / 0.18) ** 2)
+        band = math.exp(-((r - 0.62) / 0.1) ** 2)
+        halo = 0.55 * math.exp(-((r - 0.62) / 0.2) ** 2)
         fade = 1 - smoothstep(0.88, 1.0, r)  # nothing left at the square's edge
         return 1.0, max(band, halo) * fade
     return pixel

@@ -8,6 +8,7 @@
 #include "app/scene/ui_kit.h"
 #include "engine/core/game_object.h"
 #include "engine/gfx/sprite.h"
+#include "engine/gfx/sprite_check.h"
 #include "engine/gfx/sprite_renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/animator.h"
@@ -301,6 +302,7 @@ engine::PrefabRef GuideScreenTemplate() {
       fr->size = {1.1f, 1.1f};
       fr->sortingOrder = 41;
     }
+    engine::LogSpritesWithoutPicture(*root, "guide");
     return root;
   });
   return std::make_shared<engine::Prefab>("GuideScreen", [guide] {
