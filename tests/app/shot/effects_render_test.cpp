@@ -37,13 +37,13 @@ constexpr double kClearly = 24;
 constexpr float kCameraHeight = 22, kFov = 40;
 
 // Blue winds its pin on the first frame (its knob starts past it) and is ready at its socket;
-// pink has a pin it never winds, so it reaches its socket in the invalid colour.
+// green has a pin it never winds, so it reaches its socket in the invalid colour.
 constexpr const char* kBoard = R"({"format": "windlass-board/1", "name": "Effects",
   "ground": {"min": [-4.5, -5.5], "max": [4.5, 5.5]},
   "camera": {"center": [0, 0], "height": 22, "fov": 40},
   "holes": [{"id": "blue", "color": "#3A7BE0", "start": [-2, -4], "knob": [-1.9, 1.2],
              "socket": [-2, 4], "pins": [{"id": "p", "at": [-1.8, -1.5], "radius": 0.3}]},
-            {"id": "pink", "color": "#E0408A", "start": [2, -4], "knob": [2, -2.5],
+            {"id": "green", "color": "#3FBF6A", "start": [2, -4], "knob": [2, -2.5],
              "socket": [2, 4], "pins": [{"id": "q", "at": [3.6, 0], "radius": 0.3}]}],
   "solution": [{"hole": "blue", "path": [[-1.2, -1.5], [-2, 4]]}]})";
 
@@ -140,12 +140,12 @@ TEST(EffectsRenderTest, EachEffectChangesItsOwnRegionWhileItPlays) {
 
   const std::string blueNear = DragSteps(-1.9f, 1.2f, 3.45f);
   const std::string blueFar = DragSteps(-1.9f, 1.2f, 2.0f);
-  const std::string pinkNear = DragSteps(2, -2.5f, 3.45f);
-  const std::string pinkFar = DragSteps(2, -2.5f, 2.0f);
+  const std::string greenNear = DragSteps(2, -2.5f, 3.45f);
+  const std::string greenFar = DragSteps(2, -2.5f, 2.0f);
   // Knob radius 0.3: the open jaws stand 1.25 to 1.85 knob radii out; looked at on the side
   // away from the knob, which comes from below.
   const Region blueSocket = Ring(-2, 4, 0.38f, 0.55f, 90, 60);
-  const Region pinkSocket = Ring(2, 4, 0.38f, 0.55f, 90, 60);
+  const Region greenSocket = Ring(2, 4, 0.38f, 0.55f, 90, 60);
   const std::vector<Case> cases = {
       // The whole view whitens a few frames after a lost board.
       {"fail flash", 5, R"([{"frames": 5}, {"fail": false}, {"frames": 6}])", R"([{"frames": 11}])",
@@ -155,7 +155,7 @@ TEST(EffectsRenderTest, EachEffectChangesItsOwnRegionWhileItPlays) {
       {"pin pulse ring", 5, R"([{"frames": 6}])", R"([{"frames": 40}])",
        Ring(-1.8f, -1.5f, 0.4f, 0.7f, 0, 70), 0.05},
       {"socket open, ready", 5, blueNear.c_str(), blueFar.c_str(), blueSocket, 0.3, 216},
-      {"socket open, invalid", 5, pinkNear.c_str(), pinkFar.c_str(), pinkSocket, 0.3, 0},
+      {"socket open, invalid", 5, greenNear.c_str(), greenFar.c_str(), greenSocket, 0.3, 0},
       // Confetti flies above the success card a little after a win; it has fallen and faded
       // by 400 frames while the card stays.
       {"confetti", 5, R"([{"frames": 5}, {"win": true}, {"frames": 40}])",
@@ -212,9 +212,10 @@ TEST(EffectsRenderTest, EachEffectChangesItsOwnRegionWhileItPlays) {
     const double share = static_cast<double>(nChanged) / n;
     EXPECT_GT(share, c.minShare) << "changed clearly: " << share << " of " << n
                                  << " pixels (mean change " << change << ")";
-    if (c.brighter)
+    if (c.brighter) {
       EXPECT_GT(valueOn / n, valueOff / n + kClearly)
           << "not brighter: " << valueOn / n << " against " << valueOff / n;
+    }
     if (c.hue >= 0 && nChanged > 0) {
       changed.r /= nChanged, changed.g /= nChanged, changed.b /= nChanged;
       EXPECT_LT(HueGap(Hue(changed), c.hue), 20) << "hue " << Hue(changed) << " (" << changed.r
