@@ -78,6 +78,10 @@ void GamePlay::Start() {
 
 void GamePlay::LateUpdate() {
   if (duplicate_ || GameState != ::GameState::Gaming) return;
+  if (Rope3D* rope = landing_; rope && rope->KnobSettled()) {
+    landing_.reset();
+    DropOnSocket(rope);
+  }
   playSeconds_ += world().time().deltaTime;
   RefreshTally(false);
 }
@@ -111,6 +115,7 @@ void GamePlay::ResetGame(bool /*isHall*/) {
   playSeconds_ = 0;
   world().time().timeScale = 1;
   currentRope_.reset();
+  landing_.reset();
   ::User& user = GGame::Game::User();
   currentLevel_ = user.LevelNum();
   SetProgress(0);
@@ -252,6 +257,7 @@ void GamePlay::OnPointerDown(const engine::PointerEventData&) {
   if (::GameScreen* hud = Hud())
     if (engine::GameObject* guide = hud->Guide) guide->SetActive(false);
   currentRope_.reset();
+  landing_.reset();  // a new press is a new gesture
   engine::Vec2 p;
   if (!GroundPoint(p)) return;
   m_lastMousePos = p;
@@ -283,17 +289,26 @@ void GamePlay::OnDrag(const engine::PointerEventData&) {
   m_lastMousePos = p;
 }
 
+// A knob let go while it still trails a quick finger is dropped where it comes to rest (the
+// finger's last place, as far as walls let it), once it gets there: judged where it was at the
+// release, a flick onto the socket would leave the knob sitting on it without coming home.
 void GamePlay::OnPointerUp(const engine::PointerEventData&) {
   if (Rope3D* rope = currentRope_) {
-    engine::Ray ray;
-    ray.origin = rope->transform()->position() + engine::Vec3{0, 0, 1} * 2.0f;
-    ray.direction = {0, 0, -1};
-    engine::RaycastHit hit;
-    if (engine::Physics::Raycast(ray, hit, kMaxRay, m_socketLayerMask)) {
-      RopeSocket* own = rope->StartHole ? rope->StartHole->Socket.get() : nullptr;
-      if (own && hit.collider->gameObject() == own->gameObject())
-        rope->OnEnterSocket(hit.collider->transform()->position());
-    }
+    if (rope->KnobSettled())
+      DropOnSocket(rope);
+    else
+      landing_ = rope;
   }
   currentRope_.reset();
+}
+
+void GamePlay::DropOnSocket(Rope3D* rope) {
+  engine::Ray ray;
+  ray.origin = rope->transform()->position() + engine::Vec3{0, 0, 1} * 2.0f;
+  ray.direction = {0, 0, -1};
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(ray, hit, kMaxRay, m_socketLayerMask)) return;
+  RopeSocket* own = rope->StartHole ? rope->StartHole->Socket.get() : nullptr;
+  if (own && hit.collider->gameObject() == own->gameObject())
+    rope->OnEnterSocket(hit.collider->transform()->position());
 }

@@ -88,11 +88,14 @@ class GamePlay : public engine::Component {
   engine::Routine FailSequence(bool arrive);
   // The ground point under the pointer, false when the ray misses the ground.
   bool GroundPoint(engine::Vec2& out) const;
+  // The release test: a knob over its own rope's socket goes in.
+  void DropOnSocket(Rope3D* rope);
 
   float m_progress = 0;
   int32_t m_score = 0;
   int32_t currentLevel_ = 0;
   engine::Ptr<Rope3D> currentRope_;
+  engine::Ptr<Rope3D> landing_;  // let go while its knob was still on the way
   engine::Vec2 m_lastMousePos;
   bool duplicate_ = false;
   BoardTally tally_;

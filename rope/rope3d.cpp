@@ -146,6 +146,10 @@ void Rope3D::FollowTrail(float distance) {
   if (trail_.empty() && transform()->position() == MovePoint->position()) chaseSpeed_ = 0;
 }
 
+bool Rope3D::KnobSettled() const {
+  return !MovePoint || (trail_.empty() && transform()->position() == MovePoint->position());
+}
+
 float Rope3D::TrailLength() const {
   float length = 0;
   Vec3 at = transform()->position();

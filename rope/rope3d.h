@@ -67,6 +67,8 @@ class Rope3D : public engine::Component {
   bool IsCrossOtherRope = false;
 
   bool IsComplete() const { return isComplete_; }
+  // The knob has come to its drag target: nothing of its route is left to travel.
+  bool KnobSettled() const;
   // Winds no pin of another hole (it need not wind all of its own yet).
   bool IsVaild() const;
   bool HasObstacle() const { return !m_Obstacles.empty(); }

@@ -170,6 +170,40 @@ TEST(GamePlayPointerTest, ReleaseCompletesOnlyOverTheRopesOwnSocket) {
   }
 }
 
+// A quick finger lets go before the knob has caught up: the drop is judged where the knob
+// comes to rest, once it is there; a new press before then cancels it.
+TEST(GamePlayPointerTest, AFlickIsDroppedWhereTheKnobComesToRest) {
+  struct Case {
+    const char* name;
+    Vec2 to;          // where the finger lets go
+    bool pressAgain;  // presses empty board at once after the release
+    bool complete;
+  };
+  const Case cases[] = {
+      {"onto the socket", {-1.5f, 3}, false, true},
+      {"past the socket, off it", {-1.5f, 4.5f}, false, false},
+      {"onto the socket, then a new press", {-1.5f, 3}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayFixture f;
+    f.boardJson = kTwoRopes;
+    f.Frames(1);
+    Finger p{f};
+    Rope3D* red = RopeOf(f, 0);
+    p.Press({-1, -3});
+    p.Drag(c.to);  // the whole way in one step
+    f.Frames(1);
+    ASSERT_FALSE(red->KnobSettled());
+    p.Release();
+    if (c.pressAgain) p.Press({2.5f, 0});
+    EXPECT_FALSE(red->IsComplete());  // nothing yet: the knob is on its way
+    f.Frames(30);
+    ASSERT_TRUE(red->KnobSettled());
+    EXPECT_EQ(red->IsComplete(), c.complete);
+  }
+}
+
 // Where two knobs overlap, the one whose centre is nearest the finger is taken.
 TEST(GamePlayPointerTest, OverlappingKnobsGiveTheNearestCentre) {
   const char* board = R"({ "format": "windlass-board/1", "name": "Close",
