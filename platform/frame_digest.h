@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <memory>
-#include <unordered_map>
 
 #include "engine/math/color.h"
+#include "platform/look_hash.h"
 
 namespace engine {
 class Mesh;
@@ -32,16 +31,7 @@ class FrameDigest {
   Result Of(engine::World& world, const Light& light, engine::Color background);
 
  private:
-  uint64_t MeshHash(const std::shared_ptr<engine::Mesh>& mesh);
-
-  // A mesh's content hash for the version it was taken at; rope tubes are rebuilt every
-  // frame (a new version) even when they come out the same, so their content is hashed.
-  struct MeshEntry {
-    std::weak_ptr<engine::Mesh> mesh;
-    uint64_t version = 0;
-    uint64_t hash = 0;
-  };
-  std::unordered_map<const engine::Mesh*, MeshEntry> meshes_;
+  MeshLooks meshes_;
   uint64_t frame_ = 0;
 };
 
