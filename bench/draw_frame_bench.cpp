@@ -10,6 +10,8 @@
 // once with a one-colour shader. `x_floor` is the game's processor time over the latter's.
 // For comparison the same full-cover frame also runs on a target of one sample a pixel
 // (`plain_floor_cpu_ms`) and straight into the window with no target (`window_floor_cpu_ms`).
+// `drawn_anew` and `whole_frames` say how the game's frames were drawn: most of a frame is
+// copied from the renderer's kept picture of what stood still, the rest drawn anew.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -103,9 +105,13 @@ void BM_DrawFrame(benchmark::State& state) {
     window->Cover(triangles);
 
     Cost game, cover, empty, plainCover, windowCover;
+    double drawnAnew = 0, whole = 0;
     for (auto _ : state) {
       const Cost g = Measure(gameFrame);
       game.cpuMs += g.cpuMs;
+      const platform::DrawStats& st = fe->renderer().stats();
+      drawnAnew += static_cast<double>(st.pixelsDrawn) / (width * height);
+      whole += st.way != platform::DrawStats::Way::Parts;
       state.PauseTiming();
       const Cost c = Measure([&] { floor->Cover(triangles); });
       const Cost e = Measure([&] { floor->Empty(); });
@@ -125,6 +131,11 @@ void BM_DrawFrame(benchmark::State& state) {
     state.counters["plain_floor_cpu_ms"] = plainCover.cpuMs / n;
     state.counters["window_floor_cpu_ms"] = windowCover.cpuMs / n;
     state.counters["samples"] = fe->targetSamples();
+    // How the frames were drawn: the share of the view's pixels drawn anew (the rest copied
+    // from the kept picture), and the share of frames drawn whole (a kept picture drawn anew
+    // counts as whole).
+    state.counters["drawn_anew"] = drawnAnew / n;
+    state.counters["whole_frames"] = whole / n;
     fe->Detach();
   };
   std::ostringstream dumps, fault;

@@ -38,9 +38,11 @@ Vec2 Anchored(Rect r, float w, float h, engine::TextAnchor a) {
 
 }  // namespace
 
-void Renderer::DrawCanvas(engine::World& world, PixelRect view, float realDt) {
+void Renderer::GatherCanvas(engine::World& world, PixelRect view, float realDt) {
   const std::vector<engine::Graphic*>& graphics = engine::GraphicsInDrawOrder(world);
-  if (graphics.empty()) return;
+  canvasProj_ = Jittered(engine::Mat4::Ortho(0, static_cast<float>(view.width), 0,
+                                             static_cast<float>(view.height), -1, 1),
+                         view);
 
   // Button tints, faded over the button's fade time in real seconds.
   RefreshLists(world);
@@ -68,31 +70,34 @@ void Renderer::DrawCanvas(engine::World& world, PixelRect view, float realDt) {
   }
   tints_.swap(tints);
 
-  glDisable(GL_DEPTH_TEST);
-  UseBlend(true);
-  batch_.SetPixelOrigin({static_cast<float>(view.x), static_cast<float>(view.y)});
-  batch_.Begin(Jittered(engine::Mat4::Ortho(0, static_cast<float>(view.width), 0,
-                                            static_cast<float>(view.height), -1, 1),
-                        view));
   for (engine::Graphic* g : graphics) {
     if (!g->rectTransform()) continue;
     Color c = g->EffectiveColor();
     if (auto t = tintOf.find(g); t != tintOf.end()) c = Mul(c, t->second);
     if (c.a <= 0.002f) continue;
     ++stats_.graphics;
+    Item it;
+    it.kind = Item::Kind::Canvas;
+    it.renderer = g;
+    it.transparent = true;
+    recording_.Split();
+    it.firstRun = recording_.runs.size();
     if (auto* img = g->As<engine::Image>())
-      DrawImage(*img, c);
+      EmitImage(*img, c);
     else if (auto* txt = g->As<engine::Text>())
-      DrawText(*txt, c);
+      EmitText(*txt, c);
+    it.runCount = recording_.runs.size() - it.firstRun;
+    if (it.runCount == 0) continue;
+    it.tint = c;
+    items_.push_back(it);
   }
-  batch_.Flush();
 }
 
-void Renderer::DrawImage(const engine::Image& image, Color c) {
+void Renderer::EmitImage(const engine::Image& image, Color c) {
   Rect r = image.rectTransform()->WorldRect();
   if (r.width <= 0 || r.height <= 0) return;
   const engine::Sprite* sp = image.sprite.get();
-  batch_.SetTexture(sp ? textures_.Get(sp->texture).id : textures_.White().id);
+  recording_.SetTexture(sp ? textures_.Get(sp->texture).id : textures_.White().id);
   if (sp && image.preserveAspect && sp->width > 0 && sp->height > 0) {
     const float aspect = static_cast<float>(sp->width) / static_cast<float>(sp->height);
     if (r.width / r.height > aspect) {
@@ -115,14 +120,14 @@ void Renderer::DrawImage(const engine::Image& image, Color c) {
       if (x1 >= outline.x + outline.width) x1 += 0.5f, u1 += 0.5f * du;
       if (y0 <= outline.y) y0 -= 0.5f, v0 -= 0.5f * dv;
       if (y1 >= outline.y + outline.height) y1 += 0.5f, v1 += 0.5f * dv;
-      batch_.Quad(MakeVertex({x0, y0, 0}, {u0, v0}, c, outline),
-                  MakeVertex({x1, y0, 0}, {u1, v0}, c, outline),
-                  MakeVertex({x1, y1, 0}, {u1, v1}, c, outline),
-                  MakeVertex({x0, y1, 0}, {u0, v1}, c, outline));
+      recording_.Quad(MakeVertex({x0, y0, 0}, {u0, v0}, c, outline),
+                      MakeVertex({x1, y0, 0}, {u1, v0}, c, outline),
+                      MakeVertex({x1, y1, 0}, {u1, v1}, c, outline),
+                      MakeVertex({x0, y1, 0}, {u0, v1}, c, outline));
       return;
     }
-    batch_.Quad(MakeVertex({x0, y0, 0}, {u0, v0}, c), MakeVertex({x1, y0, 0}, {u1, v0}, c),
-                MakeVertex({x1, y1, 0}, {u1, v1}, c), MakeVertex({x0, y1, 0}, {u0, v1}, c));
+    recording_.Quad(MakeVertex({x0, y0, 0}, {u0, v0}, c), MakeVertex({x1, y0, 0}, {u1, v0}, c),
+                    MakeVertex({x1, y1, 0}, {u1, v1}, c), MakeVertex({x0, y1, 0}, {u0, v1}, c));
   };
   if (image.type == engine::Image::Type::Filled) {
     if (image.fillMethod == engine::Image::FillMethod::Radial360) {
@@ -133,7 +138,7 @@ void Renderer::DrawImage(const engine::Image& image, Color c) {
         return MakeVertex({r.x + f.x * r.width, r.y + f.y * r.height, 0}, f, c);
       };
       for (size_t i = 1; i + 1 < fan.size(); ++i)
-        batch_.Triangle(vert(fan[0]), vert(fan[i]), vert(fan[i + 1]));
+        recording_.Triangle(vert(fan[0]), vert(fan[i]), vert(fan[i + 1]));
       return;
     }
     const Rect f = image.FilledRect(r);
@@ -172,7 +177,7 @@ void Renderer::DrawImage(const engine::Image& image, Color c) {
   put(r.x, r.y, r.x + r.width, r.y + r.height, 0, 0, 1, 1);
 }
 
-void Renderer::DrawText(const engine::Text& text, Color c) {
+void Renderer::EmitText(const engine::Text& text, Color c) {
   if (text.text.empty()) return;
   const Rect r = text.rectTransform()->WorldRect();
   engine::Canvas* canvas = text.rectTransform()->rootCanvas();
@@ -184,10 +189,10 @@ void Renderer::DrawText(const engine::Text& text, Color c) {
   if (!t.id) return;
   const Vec2 at =
       Anchored(r, static_cast<float>(t.width), static_cast<float>(t.height), text.alignment);
-  batch_.SetTexture(t.id);
+  recording_.SetTexture(t.id);
   const float x1 = at.x + t.width, y1 = at.y + t.height;
-  batch_.Quad(MakeVertex({at.x, at.y, 0}, {0, 0}, c), MakeVertex({x1, at.y, 0}, {1, 0}, c),
-              MakeVertex({x1, y1, 0}, {1, 1}, c), MakeVertex({at.x, y1, 0}, {0, 1}, c));
+  recording_.Quad(MakeVertex({at.x, at.y, 0}, {0, 0}, c), MakeVertex({x1, at.y, 0}, {1, 0}, c),
+                  MakeVertex({x1, y1, 0}, {1, 1}, c), MakeVertex({at.x, y1, 0}, {0, 1}, c));
 }
 
 }  // namespace platform

@@ -100,6 +100,7 @@ EdgePass::~EdgePass() {
 
 void EdgePass::Begin(Vec3 eye, int64_t frame) {
   vertices_.clear();
+  uploaded_ = false;
   eye_ = eye;
   frame_ = frame;
 }
@@ -109,8 +110,10 @@ void EdgePass::Line(Vec3 a, Vec3 b) {
   vertices_.push_back({b, a});
 }
 
-void EdgePass::Add(const engine::MeshRef& mesh, const engine::Mat4& model) {
-  if (!mesh) return;
+EdgePass::Range EdgePass::Add(const engine::MeshRef& mesh, const engine::Mat4& model) {
+  const auto first = static_cast<uint32_t>(vertices_.size());
+  if (!mesh) return {first, 0};
+  uploaded_ = false;
   Cached& c = cache_[mesh.get()];
   // Same address, another mesh (the old one was freed): its edges are not these.
   if (c.built && (c.owner.lock() != mesh || c.version != mesh->version())) c.built = false;
@@ -138,10 +141,12 @@ void EdgePass::Add(const engine::MeshRef& mesh, const engine::Mat4& model) {
     if ((Vec3::Dot(f.n1, toEye) > 0) != (Vec3::Dot(f.n2, toEye) > 0))
       Line(model.MultiplyPoint(v[f.a]), model.MultiplyPoint(v[f.b]));
   }
+  return {first, static_cast<uint32_t>(vertices_.size()) - first};
 }
 
-void EdgePass::Draw(GLuint colour, const engine::Mat4& viewProj, PixelRect view) {
-  if (!program_ || vertices_.empty()) return;
+void EdgePass::Draw(GLuint colour, const engine::Mat4& viewProj, PixelRect view,
+                    const std::vector<Range>& runs) {
+  if (!program_ || vertices_.empty() || runs.empty()) return;
   glUseProgram(program_);
   glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m);
   glUniform3f(uEye_, eye_.x, eye_.y, eye_.z);
@@ -152,17 +157,27 @@ void EdgePass::Draw(GLuint colour, const engine::Mat4& viewProj, PixelRect view)
   glBindTexture(GL_TEXTURE_2D, colour);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const size_t bytes = vertices_.size() * sizeof(Vertex);
-  if (bytes > capacity_) {
-    capacity_ = bytes * 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
+  // Once a frame, however many parts of the view draw them.
+  if (!uploaded_) {
+    const size_t bytes = vertices_.size() * sizeof(Vertex);
+    if (bytes > capacity_) {
+      capacity_ = bytes * 2;
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    uploaded_ = true;
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
-  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices_.size()));
+  for (size_t i = 0; i < runs.size();) {
+    const uint32_t first = runs[i].first;
+    uint32_t end = first + runs[i].count;
+    for (++i; i < runs.size() && runs[i].first == end; ++i) end += runs[i].count;
+    if (end > first)
+      glDrawArrays(GL_LINES, static_cast<GLint>(first), static_cast<GLsizei>(end - first));
+  }
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);

@@ -31,13 +31,21 @@ class EdgePass {
 
   bool ok() const { return program_ != 0; }
 
+  // A run of the frame's lines (vertex indices, two a line).
+  struct Range {
+    uint32_t first = 0, count = 0;
+  };
+
   // Starts a frame's list of edges, seen from `eye` (world space).
   void Begin(engine::Vec3 eye, int64_t frame);
-  // Adds the mesh's edges, placed by `model`; a mesh is found again by its version.
-  void Add(const engine::MeshRef& mesh, const engine::Mat4& model);
-  // Draws the lines into the bound framebuffer (its depth buffer the scene's) over `view`,
-  // reading the picture from `colour`, a copy of the bound colour buffer.
-  void Draw(GLuint colour, const engine::Mat4& viewProj, PixelRect view);
+  // Adds the mesh's edges, placed by `model`; a mesh is found again by its version. The
+  // lines it added.
+  Range Add(const engine::MeshRef& mesh, const engine::Mat4& model);
+  // Draws these runs of the frame's lines into the bound framebuffer (its depth buffer the
+  // scene's) over `view`, reading the picture from `colour`, a copy of the bound colour
+  // buffer. Runs that follow each other are drawn as one.
+  void Draw(GLuint colour, const engine::Mat4& viewProj, PixelRect view,
+            const std::vector<Range>& runs);
   // Forgets meshes gone or not drawn for a while.
   void Collect(int64_t frame, int64_t keepFrames = 120);
 
@@ -58,7 +66,8 @@ class EdgePass {
 
   GLuint program_ = 0, vao_ = 0, vbo_ = 0;
   GLint uViewProj_ = -1, uEye_ = -1, uView_ = -1, uColour_ = -1;
-  size_t capacity_ = 0;  // bytes
+  size_t capacity_ = 0;    // bytes
+  bool uploaded_ = false;  // this frame's lines are in the buffer
   std::vector<Vertex> vertices_;
   std::unordered_map<const engine::Mesh*, Cached> cache_;
   engine::MeshEdgeScratch scratch_;

@@ -19,10 +19,14 @@ void FrameTarget::Free() {
   if (msColor_) glDeleteRenderbuffers(1, &msColor_);
   if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
   if (color_) glDeleteRenderbuffers(1, &color_);
-  if (copyFbo_) glDeleteFramebuffers(1, &copyFbo_);
-  if (copyTexture_) glDeleteTextures(1, &copyTexture_);
-  msFbo_ = fbo_ = msColor_ = msDepth_ = color_ = copyFbo_ = copyTexture_ = 0;
+  for (Picture& p : pictures_) {
+    if (p.fbo) glDeleteFramebuffers(1, &p.fbo);
+    if (p.texture) glDeleteTextures(1, &p.texture);
+    p = Picture{};
+  }
+  msFbo_ = fbo_ = msColor_ = msDepth_ = color_ = 0;
   width_ = height_ = 0;
+  ++generation_;
 }
 
 bool FrameTarget::Resize(int width, int height, int samples) {
@@ -84,7 +88,8 @@ bool FrameTarget::Present() {
     presentProgram_ = BuildProgram(kPresentVertex, kPresentFragment, "present");
     glGenVertexArrays(1, &presentVao_);
   }
-  if (!presentProgram_ || !CopyColour()) return false;
+  const GLuint picture = presentProgram_ ? CopyColour() : 0;
+  if (!picture) return false;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width_, height_);
   glDisable(GL_SCISSOR_TEST);
@@ -92,7 +97,7 @@ bool FrameTarget::Present() {
   glDisable(GL_BLEND);
   glUseProgram(presentProgram_);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, copyTexture_);
+  glBindTexture(GL_TEXTURE_2D, picture);
   glUniform1i(glGetUniformLocation(presentProgram_, "uPicture"), 0);
   glBindVertexArray(presentVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -111,38 +116,61 @@ void FrameTarget::Resolve(bool toWindow) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-GLuint FrameTarget::CopyColour() {
-  if (samples_ > 0 || !msFbo_) return 0;
-  if (!copyFbo_) {
-    glGenTextures(1, &copyTexture_);
-    glBindTexture(GL_TEXTURE_2D, copyTexture_);
+const FrameTarget::Picture* FrameTarget::Get(Copy c) {
+  if (samples_ > 0 || !msFbo_) return nullptr;
+  Picture& p = pictures_[static_cast<int>(c)];
+  if (!p.fbo) {
+    glGenTextures(1, &p.texture);
+    glBindTexture(GL_TEXTURE_2D, p.texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &copyFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, copyFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copyTexture_, 0);
+    glGenFramebuffers(1, &p.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, p.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, p.texture, 0);
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
     if (!ok) {
-      engine::Log::Error("The picture's copy for smoothing edges was refused by the GPU");
-      glDeleteFramebuffers(1, &copyFbo_);
-      glDeleteTextures(1, &copyTexture_);
-      copyFbo_ = copyTexture_ = 0;
-      return 0;
+      engine::Log::Error("A copy of the picture was refused by the GPU");
+      glDeleteFramebuffers(1, &p.fbo);
+      glDeleteTextures(1, &p.texture);
+      p = Picture{};
+      return nullptr;
     }
   }
-  // The scissor would cut the copy short.
+  return &p;
+}
+
+void FrameTarget::Blit(GLuint from, GLuint to, const PixelBox& box) {
+  const PixelBox b = box.Clipped({0, 0, width_, height_});
+  if (b.empty()) return;
   const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
   glDisable(GL_SCISSOR_TEST);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copyFbo_);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+  glBlitFramebuffer(b.x0, b.y0, b.x1, b.y1, b.x0, b.y0, b.x1, b.y1, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
   if (scissor) glEnable(GL_SCISSOR_TEST);
-  return copyTexture_;
+}
+
+GLuint FrameTarget::CopyColour(Copy to, const PixelBox* box) {
+  const Picture* p = Get(to);
+  if (!p) return 0;
+  Blit(msFbo_, p->fbo, box ? *box : PixelBox{0, 0, width_, height_});
+  return p->texture;
+}
+
+void FrameTarget::CopyPicture(Copy from, Copy to, const PixelBox& box) {
+  const Picture* a = Get(from);
+  const Picture* b = Get(to);
+  if (a && b) Blit(a->fbo, b->fbo, box);
+}
+
+void FrameTarget::CopyBack(Copy from, const PixelBox& box) {
+  if (const Picture* a = Get(from)) Blit(a->fbo, msFbo_, box);
 }
 
 std::vector<uint8_t> FrameTarget::ReadPixels(PixelRect r) {

@@ -108,6 +108,15 @@ void QuadBatch::Quad(const BatchVertex& a, const BatchVertex& b, const BatchVert
   Triangle(a, c, d);
 }
 
+void QuadBatch::Draw(const BatchRecording& r, size_t firstRun, size_t runCount) {
+  for (size_t i = firstRun; i < firstRun + runCount; ++i) {
+    const BatchRecording::Run& run = r.runs[i];
+    SetTexture(run.texture);
+    vertices_.insert(vertices_.end(), r.vertices.begin() + run.first,
+                     r.vertices.begin() + run.first + run.count);
+  }
+}
+
 void QuadBatch::Flush() {
   if (vertices_.empty() || !program_) {
     vertices_.clear();

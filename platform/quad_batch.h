@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/gl.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/device.h"
@@ -39,6 +40,45 @@ inline BatchVertex MakeVertex(engine::Vec3 p, engine::Vec2 uv, engine::Color c,
           cover.y + cover.height};
 }
 
+// Triangles made once a frame and drawn later (maybe in several parts of the view), in runs
+// of one texture each.
+struct BatchRecording {
+  struct Run {
+    GLuint texture = 0;
+    uint32_t first = 0, count = 0;  // vertices
+  };
+  std::vector<BatchVertex> vertices;
+  std::vector<Run> runs;
+  bool split = true;  // the next triangles start a run of their own
+
+  void Clear() {
+    vertices.clear();
+    runs.clear();
+    split = true;
+  }
+  // What follows belongs to another item: its runs are its own.
+  void Split() { split = true; }
+  // Later triangles use this texture.
+  void SetTexture(GLuint texture) {
+    if (split || runs.back().texture != texture)
+      runs.push_back({texture, static_cast<uint32_t>(vertices.size()), 0});
+    split = false;
+  }
+  void Triangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c) {
+    if (split) SetTexture(0);
+    vertices.push_back(a);
+    vertices.push_back(b);
+    vertices.push_back(c);
+    runs.back().count += 3;
+  }
+  // Corners in order around the quad.
+  void Quad(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c,
+            const BatchVertex& d) {
+    Triangle(a, b, c);
+    Triangle(a, c, d);
+  }
+};
+
 // Unlit, textured, vertex-coloured triangles collected on the CPU and drawn in as few calls
 // as the texture changes allow: sprites, particles, lines and the UI.
 class QuadBatch {
@@ -58,6 +98,8 @@ class QuadBatch {
   void Triangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c);
   // Corners in order around the quad.
   void Quad(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c, const BatchVertex& d);
+  // Runs [firstRun, firstRun + runCount) of a recording.
+  void Draw(const BatchRecording& r, size_t firstRun, size_t runCount);
   void Flush();
   int drawCalls() const { return drawCalls_; }
   int triangles() const { return triangles_; }

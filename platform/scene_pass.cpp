@@ -57,116 +57,214 @@ Cuts SliceAxis(float lo, float hi, float borderLo, float borderHi, float texLo, 
 
 }  // namespace
 
-void Renderer::DrawScene(engine::World& world, PixelRect view, FrameTarget& target) {
+void Renderer::GatherScene(engine::World& world, PixelRect view, FrameTarget& target) {
   engine::Camera* camera = engine::Camera::Main();
+  hasCamera_ = camera != nullptr;
+  smoothEdges_ = false;
   if (!camera) return;
-  const Mat4 viewProj = Jittered(camera->projectionMatrix(), view) * camera->viewMatrix();
-  const Vec3 camPos = camera->transform()->position();
+  viewProj_ = Jittered(camera->projectionMatrix(), view) * camera->viewMatrix();
+  cameraPos_ = camera->transform()->position();
+  keepColour_ = camera->clearFlags == engine::CameraClearFlags::Depth;
   const Vec3 camFwd = camera->transform()->forward() * -1.0f;  // it looks down its own -z
-  const bool smoothEdges = edgeSmoothing && target.samples() == 0;
-  if (smoothEdges) edges_.Begin(camPos, frame_);
+  smoothEdges_ = edgeSmoothing && target.samples() == 0;
+  if (smoothEdges_) edges_.Begin(cameraPos_, frame_);
 
-  std::vector<Item> items;
+  const size_t start = items_.size();
   size_t order = 0;
   auto distanceOf = [&](const Mat4& m) {
     Vec3 p{m.at(0, 3), m.at(1, 3), m.at(2, 3)};
-    return Vec3::Dot(p - camPos, camFwd);
+    return Vec3::Dot(p - cameraPos_, camFwd);
   };
   RefreshLists(world);
   for (engine::Renderer* r : drawn_) {
     engine::GameObject* obj = r->gameObject();
-    {
-      Item base;
-      base.renderer = r;
-      base.order = order++;
-      base.sortingOrder = r->sortingOrder;
-      base.model = obj->transform()->localToWorldMatrix();
-      base.distance = distanceOf(base.model);
-      const engine::Material* first = r->sharedMaterial().get();
-      if (r->Is<engine::MeshRenderer>()) {
-        auto* filter = obj->GetComponent<engine::MeshFilter>();
-        if (!filter) continue;
-        const GpuMesh* gm = meshes_.Get(filter->sharedMesh, frame_);
-        if (!gm) continue;
-        bool opaque = false;
-        for (size_t s = 0; s < gm->subMeshes.size(); ++s) {
-          if (gm->subMeshes[s].count == 0) continue;
-          Item it = base;
-          it.kind = Item::Kind::Mesh;
-          it.mesh = gm;
-          it.subMesh = static_cast<int>(s);
-          // Fewer materials than sub-meshes: the last one covers the rest.
-          const auto& mats = r->sharedMaterials;
-          const engine::Material* m =
-              mats.empty() ? nullptr : mats[std::min(s, mats.size() - 1)].get();
-          it.material = m ? m : &DefaultMaterial();
-          it.queue = it.material->renderQueue;
-          it.transparent = !it.material->IsOpaque();
-          opaque = opaque || !it.transparent;
-          items.push_back(it);
-        }
-        // Edges of what is seen through glass would be smoothed with the glass's colour.
-        if (smoothEdges && opaque) edges_.Add(filter->sharedMesh, base.model);
-        continue;
+    Item base;
+    base.renderer = r;
+    base.order = order++;
+    base.sortingOrder = r->sortingOrder;
+    base.model = obj->transform()->localToWorldMatrix();
+    base.distance = distanceOf(base.model);
+    const engine::Material* first = r->sharedMaterial().get();
+    if (r->Is<engine::MeshRenderer>()) {
+      auto* filter = obj->GetComponent<engine::MeshFilter>();
+      if (!filter) continue;
+      const GpuMesh* gm = meshes_.Get(filter->sharedMesh, frame_);
+      if (!gm) continue;
+      bool opaque = false;
+      const size_t meshStart = items_.size();
+      for (size_t s = 0; s < gm->subMeshes.size(); ++s) {
+        if (gm->subMeshes[s].count == 0) continue;
+        Item it = base;
+        it.kind = Item::Kind::Mesh;
+        it.mesh = gm;
+        it.subMesh = static_cast<int>(s);
+        // Fewer materials than sub-meshes: the last one covers the rest.
+        const auto& mats = r->sharedMaterials;
+        const engine::Material* m =
+            mats.empty() ? nullptr : mats[std::min(s, mats.size() - 1)].get();
+        it.material = m ? m : &DefaultMaterial();
+        it.queue = it.material->renderQueue;
+        it.transparent = !it.material->IsOpaque();
+        opaque = opaque || !it.transparent;
+        items_.push_back(it);
       }
-      Item it = base;
-      it.material = first;
-      it.queue = first ? std::max(first->renderQueue, 2500) : 3000;
-      it.transparent = true;
-      if (auto* sr = r->As<engine::SpriteRenderer>()) {
-        if (!sr->sprite) continue;
-        it.kind = Item::Kind::Sprite;
-      } else if (auto* lr = r->As<engine::LineRenderer>()) {
-        if (lr->positionCount() < 2) continue;
-        it.kind = Item::Kind::Line;
-      } else if (r->Is<engine::ParticleSystemRenderer>()) {
-        auto* ps = obj->GetComponent<engine::ParticleSystem>();
-        if (!ps || ps->particleCount() == 0) continue;
-        it.kind = Item::Kind::Particles;
-      } else {
-        continue;
+      // Edges of what is seen through glass would be smoothed with the glass's colour.
+      if (smoothEdges_ && opaque) {
+        const EdgePass::Range lines = edges_.Add(filter->sharedMesh, base.model);
+        for (size_t i = meshStart; i < items_.size(); ++i)
+          if (!items_[i].transparent) {
+            items_[i].lines = lines;  // drawn once, with the first opaque sub-mesh
+            break;
+          }
       }
-      items.push_back(it);
+      continue;
+    }
+    Item it = base;
+    it.material = first;
+    it.queue = first ? std::max(first->renderQueue, 2500) : 3000;
+    it.transparent = true;
+    if (auto* sr = r->As<engine::SpriteRenderer>()) {
+      if (!sr->sprite) continue;
+      it.kind = Item::Kind::Sprite;
+    } else if (auto* lr = r->As<engine::LineRenderer>()) {
+      if (lr->positionCount() < 2) continue;
+      it.kind = Item::Kind::Line;
+    } else if (r->Is<engine::ParticleSystemRenderer>()) {
+      auto* ps = obj->GetComponent<engine::ParticleSystem>();
+      if (!ps || ps->particleCount() == 0) continue;
+      it.kind = Item::Kind::Particles;
+    } else {
+      continue;
+    }
+    recording_.Split();
+    it.firstRun = recording_.runs.size();
+    EmitBatchedItem(it, *camera);
+    it.runCount = recording_.runs.size() - it.firstRun;
+    items_.push_back(it);
+  }
+  std::stable_sort(items_.begin() + static_cast<std::ptrdiff_t>(start), items_.end(),
+                   [](const Item& a, const Item& b) {
+                     if (a.queue != b.queue) return a.queue < b.queue;
+                     if (a.transparent != b.transparent) return !a.transparent;
+                     // Opaque pieces nearest first: what lies under them (the ground under
+                     // the board) fails the depth test before it is shaded, which is most
+                     // of a frame's fill on a CPU renderer.
+                     if (!a.transparent) return a.distance < b.distance;
+                     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+                     return a.distance > b.distance;
+                   });
+}
+
+Renderer::Region Renderer::RegionOf(PixelRect clip, const std::vector<uint8_t>* only) const {
+  Region r;
+  r.clip = clip;
+  const bool whole = clip == viewRect_;
+  const PixelBox box{clip.x, clip.y, clip.x + clip.width, clip.y + clip.height};
+  size_t lastOpaque = 0;
+  bool opaque = false;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const Item& it = items_[i];
+    if (only ? !(*only)[i] : !whole && !it.box.Overlaps(box)) continue;
+    if (smoothEdges_ && it.kind == Item::Kind::Mesh && !it.transparent) {
+      opaque = true;
+      lastOpaque = r.items.size();
+      if (it.lines.count > 0) r.lines.push_back(it.lines);
+    }
+    r.items.push_back(static_cast<uint32_t>(i));
+  }
+  // The edges are smoothed once the last opaque mesh is down (render queues may put a
+  // blended piece before an opaque one; a blended piece's own edges are soft already).
+  r.split = opaque ? lastOpaque + 1 : r.items.size();
+  // In the order the meshes were added: where two lines cross one pixel the later one wins,
+  // and every way of drawing the frame must agree on which.
+  std::sort(r.lines.begin(), r.lines.end(),
+            [](const EdgePass::Range& a, const EdgePass::Range& b) { return a.first < b.first; });
+  return r;
+}
+
+void Renderer::DrawRegions(const std::vector<Region>& regions, FrameTarget& target,
+                           EdgeCopy edgeCopy, bool clear) {
+  auto scissor = [](const Region& r) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.clip.x, r.clip.y, r.clip.width, r.clip.height);
+  };
+  // Each step for every region before the next step: copying the picture for the edges
+  // waits for the drawing so far to finish, once for all the regions.
+  for (const Region& r : regions) {
+    scissor(r);
+    if (clear) {
+      glDepthMask(GL_TRUE);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    DrawRun(r, 0, r.split);
+  }
+  GLuint picture = 0;
+  for (const Region& r : regions) {
+    if (r.lines.empty()) continue;
+    const PixelBox box{r.clip.x, r.clip.y, r.clip.x + r.clip.width, r.clip.y + r.clip.height};
+    switch (edgeCopy) {
+      case EdgeCopy::Whole:
+        picture = target.CopyColour();
+        break;
+      case EdgeCopy::Keep:
+        // The kept layer's picture before smoothing stays: a part drawn anew later reads
+        // the pixels just outside it from there.
+        picture = target.CopyColour(FrameTarget::Copy::PreEdge);
+        break;
+      case EdgeCopy::Part:
+        target.CopyPicture(FrameTarget::Copy::PreEdge, FrameTarget::Copy::Scratch, box.Grown(1));
+        picture = target.CopyColour(FrameTarget::Copy::Scratch, &box);
+        break;
     }
   }
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    if (a.queue != b.queue) return a.queue < b.queue;
-    if (a.transparent != b.transparent) return !a.transparent;
-    // Opaque pieces nearest first: what lies under them (the ground under the board) fails
-    // the depth test before it is shaded, which is most of a frame's fill on a CPU renderer.
-    if (!a.transparent) return a.distance < b.distance;
-    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-    return a.distance > b.distance;
-  });
+  for (const Region& r : regions) {
+    scissor(r);
+    if (picture && !r.lines.empty()) {
+      edges_.Draw(picture, viewProj_, viewRect_, r.lines);
+      stats_.edgeLines = static_cast<int>(edges_.lineCount());
+    }
+    DrawRun(r, r.split, r.items.size());
+  }
+}
 
+void Renderer::DrawRun(const Region& r, size_t from, size_t to) {
+  if (from >= to) return;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
-  bool batching = false;
-  // The edges are smoothed once the last opaque piece is down (render queues may put a
-  // blended piece before an opaque one; a blended piece's own edges are soft already).
-  size_t smoothAfter = items.size();
-  if (smoothEdges)
-    for (size_t i = 0; i < items.size(); ++i)
-      if (items[i].kind == Item::Kind::Mesh && !items[i].transparent) smoothAfter = i;
-  for (size_t i = 0; i < items.size(); ++i) {
-    const Item& it = items[i];
+  bool batching = false, canvas = false;
+  for (size_t k = from; k < to; ++k) {
+    const Item& it = items_[r.items[k]];
+    if (it.kind == Item::Kind::Canvas) {
+      if (!canvas) {
+        // The canvas goes over the whole scene, in screen pixels.
+        batch_.Flush();
+        batching = false;
+        canvas = true;
+        glDepthMask(GL_TRUE);
+        glDisable(GL_DEPTH_TEST);
+        UseBlend(true);
+        batch_.SetPixelOrigin({static_cast<float>(viewRect_.x), static_cast<float>(viewRect_.y)});
+        batch_.Begin(canvasProj_);
+      }
+      batch_.Draw(recording_, it.firstRun, it.runCount);
+      continue;
+    }
     if (it.kind == Item::Kind::Mesh) {
       if (batching) batch_.Flush();
       batching = false;
       UseBlend(it.transparent);
       glDepthMask(it.transparent ? GL_FALSE : GL_TRUE);
-      DrawMeshItem(it, viewProj, camPos);
+      DrawMeshItem(it);
     } else {
       if (!batching) {
         UseBlend(true);
         glDepthMask(GL_FALSE);
-        batch_.Begin(viewProj);
+        batch_.Begin(viewProj_);
         batching = true;
       }
-      DrawBatchedItem(it, *camera);
+      batch_.Draw(recording_, it.firstRun, it.runCount);
     }
-    if (i == smoothAfter) SmoothEdges(target, viewProj, view);  // a mesh: no batch open
   }
   batch_.Flush();
   glDepthMask(GL_TRUE);
@@ -189,17 +287,9 @@ void Renderer::RefreshLists(engine::World& world) {
   }
 }
 
-void Renderer::SmoothEdges(FrameTarget& target, const Mat4& viewProj, PixelRect view) {
-  const GLuint picture = target.CopyColour();
-  if (!picture) return;
-  edges_.Draw(picture, viewProj, view);
-  stats_.edgeLines = static_cast<int>(edges_.lineCount());
-  // Back to the state the scene pass draws in.
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-}
-
-void Renderer::DrawMeshItem(const Item& it, const Mat4& viewProj, Vec3 cameraPos) {
+void Renderer::DrawMeshItem(const Item& it) {
+  const Mat4& viewProj = viewProj_;
+  const Vec3 cameraPos = cameraPos_;
   const engine::Material& m = *it.material;
   const bool textured = !m.texture.empty();
   const MeshProgram& p = Program(m.perVertexLighting, textured);
@@ -232,10 +322,9 @@ void Renderer::DrawMeshItem(const Item& it, const Mat4& viewProj, Vec3 cameraPos
                  reinterpret_cast<void*>(r.first * sizeof(uint32_t)));
   glBindVertexArray(0);
   ++stats_.meshDraws;
-  stats_.triangles += r.count / 3;
 }
 
-void Renderer::DrawBatchedItem(const Item& it, const engine::Camera& camera) {
+void Renderer::EmitBatchedItem(const Item& it, const engine::Camera& camera) {
   const engine::Material* mat = it.material;
   const Color matColor = mat ? mat->color : Color::White();
   const std::string& matTexture = mat ? mat->texture : std::string();
@@ -245,7 +334,7 @@ void Renderer::DrawBatchedItem(const Item& it, const engine::Camera& camera) {
     auto* sr = static_cast<engine::SpriteRenderer*>(it.renderer);
     const engine::Sprite& sp = *sr->sprite;
     const Texture& tex = textures_.Get(sp.texture);
-    batch_.SetTexture(tex.id);
+    recording_.SetTexture(tex.id);
     const Color c = Mul(sr->color, matColor);
     const float w = sr->size.x, h = sr->size.y;
     const float x0 = -sp.pivot.x * w, y0 = -sp.pivot.y * h;
@@ -264,16 +353,17 @@ void Renderer::DrawBatchedItem(const Item& it, const engine::Camera& camera) {
         if (cx.pos[i + 1] <= cx.pos[i] || cy.pos[j + 1] <= cy.pos[j]) continue;
         auto u = [&](int k) { return sr->flipX ? 1 - cx.uv[k] : cx.uv[k]; };
         auto v = [&](int k) { return sr->flipY ? 1 - cy.uv[k] : cy.uv[k]; };
-        batch_.Quad(MakeVertex(world({cx.pos[i], cy.pos[j], 0}), {u(i), v(j)}, c),
-                    MakeVertex(world({cx.pos[i + 1], cy.pos[j], 0}), {u(i + 1), v(j)}, c),
-                    MakeVertex(world({cx.pos[i + 1], cy.pos[j + 1], 0}), {u(i + 1), v(j + 1)}, c),
-                    MakeVertex(world({cx.pos[i], cy.pos[j + 1], 0}), {u(i), v(j + 1)}, c));
+        recording_.Quad(
+            MakeVertex(world({cx.pos[i], cy.pos[j], 0}), {u(i), v(j)}, c),
+            MakeVertex(world({cx.pos[i + 1], cy.pos[j], 0}), {u(i + 1), v(j)}, c),
+            MakeVertex(world({cx.pos[i + 1], cy.pos[j + 1], 0}), {u(i + 1), v(j + 1)}, c),
+            MakeVertex(world({cx.pos[i], cy.pos[j + 1], 0}), {u(i), v(j + 1)}, c));
       }
     }
     return;
   }
 
-  batch_.SetTexture(textures_.Get(matTexture).id);
+  recording_.SetTexture(textures_.Get(matTexture).id);
   if (it.kind == Item::Kind::Particles) {
     auto* ps = it.renderer->gameObject()->GetComponent<engine::ParticleSystem>();
     const bool local = ps->simulationSpace == engine::ParticleSimulationSpace::Local;
@@ -293,8 +383,9 @@ void Renderer::DrawBatchedItem(const Item& it, const engine::Camera& camera) {
         uy = (up * c - right * s) * h;
       }
       const Color c = Mul(p.color, matColor);
-      batch_.Quad(MakeVertex(centre - rx - uy, {0, 0}, c), MakeVertex(centre + rx - uy, {1, 0}, c),
-                  MakeVertex(centre + rx + uy, {1, 1}, c), MakeVertex(centre - rx + uy, {0, 1}, c));
+      recording_.Quad(
+          MakeVertex(centre - rx - uy, {0, 0}, c), MakeVertex(centre + rx - uy, {1, 0}, c),
+          MakeVertex(centre + rx + uy, {1, 1}, c), MakeVertex(centre - rx + uy, {0, 1}, c));
     }
     return;
   }
@@ -323,8 +414,8 @@ void Renderer::DrawBatchedItem(const Item& it, const engine::Camera& camera) {
     const Color c = Mul(Color::Lerp(lr->startColor, lr->endColor, t), matColor);
     const Vec3 L = pts[i] + side, R = pts[i] - side;
     if (i > 0)
-      batch_.Quad(MakeVertex(prevL, {prevU, 1}, prevC), MakeVertex(prevR, {prevU, 0}, prevC),
-                  MakeVertex(R, {t, 0}, c), MakeVertex(L, {t, 1}, c));
+      recording_.Quad(MakeVertex(prevL, {prevU, 1}, prevC), MakeVertex(prevR, {prevU, 0}, prevC),
+                      MakeVertex(R, {t, 0}, c), MakeVertex(L, {t, 1}, c));
     prevL = L, prevR = R, prevC = c, prevU = t;
   }
 }
