@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -9,8 +10,10 @@
 #include "app/scene/game_services.h"
 #include "app/scene/main_scene.h"
 #include "app/shot/scene_look.h"
+#include "app/sim/sim_dump.h"
 #include "app/size_arg.h"
 #include "engine/audio/audio.h"
+#include "engine/core/json_text.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/prefs/pref_store.h"
@@ -22,6 +25,7 @@ namespace {
 struct PlayArgs {
   bool fps = false;
   std::string record;
+  std::string dump;
   std::string prefs;
   std::string size = "540x960";
   int quitAfter = 0;
@@ -49,16 +53,20 @@ int RunPlay() {
   // on); the sound button keeps it in step afterwards.
   engine::Audio::SetMasterVolume(engine::Prefs::Store().GetInt("SoundEnable", 0) != 0 ? 1.0f
                                                                                       : 0.0f);
+  fe->Attach(world);
   app::SessionRecorder recorder;
   const bool recording = !g_args.record.empty();
   if (recording) {
     std::string error;
-    if (!recorder.Begin(world, g_args.record, &error)) {
+    // One step of the display's period a frame, as the replay steps: a slow frame then
+    // slows the game rather than making the replay's frames differ from the session's.
+    fe->SetFixedStep(fe->refreshPeriod());
+    if (!recorder.Begin(world, g_args.record, &error, fe->refreshPeriod())) {
+      fe->Detach();
       std::cerr << "windlass: " << error << "\n";
       return app::kExitNoOutput;
     }
   }
-  fe->Attach(world);
   // Test ads, the analytics file in the user's data folder, the shipped remote settings.
   app::SetUpServices(app::DesktopServiceOptions());
   const app::MainScene scene = app::BuildMainScene();
@@ -69,10 +77,9 @@ int RunPlay() {
   if (recording) {
     fe->onPointer = [&](const platform::PointerEvent& e) {
       using K = platform::PointerEvent::Kind;
-      if (e.pointerId != 0) return;  // the mouse (the first finger on a touchscreen is 1)
-      if (e.kind == K::Down) recorder.Down(e.position, scene.camera);
-      if (e.kind == K::Move) recorder.Move(e.position, scene.camera);
-      if (e.kind == K::Up) recorder.Up(e.position, scene.camera);
+      if (e.kind == K::Down) recorder.Down(e.position, scene.camera, e.pointerId);
+      if (e.kind == K::Move) recorder.Move(e.position, scene.camera, e.pointerId);
+      if (e.kind == K::Up) recorder.Up(e.position, scene.camera, e.pointerId);
     };
   }
   // Esc toggles the pause popup, F9 loses the board (app/scene/game_keys.h); a recording
@@ -90,6 +97,17 @@ int RunPlay() {
 
   fe->Run(g_args.quitAfter);
   fe->Detach();
+
+  // The game as it stands when the window closes, in the simulator's dump form: a replay
+  // of the recording must end with the same line.
+  if (!g_args.dump.empty()) {
+    std::ofstream out(g_args.dump, std::ios::trunc);
+    out << engine::JsonText(sim::BuildDump({"end", {}, {}})) << "\n";
+    if (!out.flush()) {
+      std::cerr << "windlass: cannot write " << g_args.dump << "\n";
+      return app::kExitNoOutput;
+    }
+  }
 
   if (recording) {
     std::string error;
@@ -112,6 +130,8 @@ app::Command app::PlayCommand() {
         cmd.add_flag("--fps", g_args.fps, "Show the frame-time overlay");
         cmd.add_option("--record", g_args.record,
                        "Write the session's pointer events and clicks as a `windlass sim` script");
+        cmd.add_option("--dump", g_args.dump,
+                       "When the window closes, write the game's state as `windlass sim` dumps it");
         cmd.add_option("--prefs", g_args.prefs,
                        "Preference store file (default: prefs.db in the user's data folder)");
         cmd.add_option("--size", g_args.size, "Window size, WIDTHxHEIGHT (default 540x960)");

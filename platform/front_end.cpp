@@ -437,6 +437,7 @@ void FrontEnd::Run(int maxFrames) {
     // A long stall (window dragged, machine asleep) must not fling the ropes.
     float dt = std::min(std::chrono::duration<float>(start - last).count(), 0.1f);
     if (n == 0) dt = static_cast<float>(pacer_.period());
+    if (fixedStep_ > 0) dt = fixedStep_;
     last = start;
     Frame(dt);
     if (drewFrame_) {

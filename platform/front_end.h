@@ -79,6 +79,11 @@ class FrontEnd {
   void Detach(bool worldGone = false);
   // Off: frames step the world without drawing it (runs that only want the last picture).
   void SetDrawing(bool on) { drawing_ = on; }
+  // Above 0: Run steps the world by exactly this much a frame, whatever time passed (a
+  // recorded session then replays frame for frame); 0: by the real frame time.
+  void SetFixedStep(float dt) { fixedStep_ = dt; }
+  // Seconds between two refreshes of the window's display (1/60 where it does not say).
+  float refreshPeriod() const { return static_cast<float>(pacer_.period()); }
   // The host's own action for a key (pause, fail screen); runs between frames. F11
   // (fullscreen) and F12 (screenshot) belong to the front end.
   void OnKey(engine::Key key, std::function<void()> action);
@@ -172,6 +177,7 @@ class FrontEnd {
   FramePacer pacer_;
   long framesDrawn_ = 0, framesSkipped_ = 0;
   float lastDt_ = 0;
+  float fixedStep_ = 0;
   FrameTiming timing_;
   double drawStart_ = 0;
   double firstFrameMs_ = -1;

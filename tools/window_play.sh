@@ -2,7 +2,7 @@
 # Plays boards in the real game window with a synthetic mouse, as a player would, and checks
 # that each one is won: the stored "LevelNum" must rise by one.
 #
-#   tools/window_play.sh [--exe PATH] [--out DIR] [--slow F] [--sound] [LEVEL...]
+#   tools/window_play.sh [--exe PATH] [--out DIR] [--slow F] [--sound] [--replay] [LEVEL...]
 #
 # LEVELs default to 1-5 and 46-50. For each level the game starts on a fresh preference store
 # with that level stored, the mouse plays the board's solution (`windlass mouse-path` turns it
@@ -11,8 +11,11 @@
 # (DIR/NN-won.png), and the game's log is kept as DIR/NN.log. --slow stretches the timing
 # (2: half speed). --sound plays with sound on and keeps what the game sent to its sound
 # output (SDL's disk audio driver) as DIR/NN-sound.raw, drawn by tools/sound_plot.py as
-# DIR/NN-sound.png with its list of sounds in DIR/NN-sound.txt. Without a DISPLAY the whole
-# run goes under xvfb-run.
+# DIR/NN-sound.png with its list of sounds in DIR/NN-sound.txt. --replay records each session
+# (`windlass --record DIR/NN-session.json --dump DIR/NN-end.json`), replays the recording with
+# `windlass sim` and checks that the replay ends where the window did (the same dump, but for
+# its log, analytics events, ad calls and sounds, which the window does not collect). Without
+# a DISPLAY the whole run goes under xvfb-run.
 # Needs xdotool and, without a display, xvfb (apt-get install -y xvfb xdotool).
 set -euo pipefail
 
@@ -21,6 +24,7 @@ exe="$root/build/app/windlass"
 out="$root/build/window-play"
 slow=1
 sound=0
+replay=0
 levels=()
 while (($#)); do
   case "$1" in
@@ -28,7 +32,8 @@ while (($#)); do
     --out) out="$2"; shift 2 ;;
     --slow) slow="$2"; shift 2 ;;
     --sound) sound=1; shift ;;
-    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
+    --replay) replay=1; shift ;;
+    -h|--help) sed -n '2,21p' "$0"; exit 0 ;;
     -*) echo "window_play: unknown option $1" >&2; exit 2 ;;
     *) levels+=("$1"); shift ;;
   esac
@@ -41,6 +46,7 @@ if [[ -z "${DISPLAY:-}" ]]; then
   command -v xvfb-run >/dev/null || { echo "window_play: no DISPLAY and no xvfb-run" >&2; exit 2; }
   extra=()
   ((sound)) && extra+=(--sound)
+  ((replay)) && extra+=(--replay)
   exec xvfb-run -a -s "-screen 0 540x960x24" "$0" --exe "$exe" --out "$out" --slow "$slow" \
     "${extra[@]}" "${levels[@]}"
 fi
@@ -108,8 +114,10 @@ for level in "${levels[@]}"; do
   audio=(SDL_AUDIODRIVER=dummy)
   ((sound)) && audio=(SDL_AUDIODRIVER=disk "SDL_DISKAUDIOFILE=$out/$nn-sound.raw")
   # No user-dirs.dirs of the machine's user: the pictures folder is the one given here.
+  record=()
+  ((replay)) && record=(--record "$out/$nn-session.json" --dump "$out/$nn-end.json")
   env "${audio[@]}" XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$pics" \
-    "$exe" --prefs "$prefs" --verbose >"$out/$nn.log" 2>&1 &
+    "$exe" --prefs "$prefs" --verbose "${record[@]}" >"$out/$nn.log" 2>&1 &
   game=$!
   wid="$(timeout 20 xdotool search --sync --onlyvisible --name '^Windlass$' | head -n1)" || true
   if [[ -z "$wid" ]]; then
@@ -150,11 +158,30 @@ for level in "${levels[@]}"; do
   if [[ -z "$verdict" && "$after" != "$((level + 1))" ]]; then
     verdict="stored level is $after after the play, not $((level + 1))"
   fi
+  if [[ -z "$verdict" ]] && ((replay)); then
+    "$exe" sim "$out/$nn-session.json" | tail -n1 >"$out/$nn-replay.json"
+    verdict="$(python3 - "$out/$nn-end.json" "$out/$nn-replay.json" <<'EOF'
+import json, sys
+def game(path):
+    d = json.loads(open(path).readline())
+    for noise in ("label", "log", "events", "ads", "sounds"):
+        d.pop(noise, None)
+    return d
+live, again = game(sys.argv[1]), game(sys.argv[2])
+diff = sorted(k for k in set(live) | set(again) if live.get(k) != again.get(k))
+if diff:
+    print("the replay ends elsewhere: " + ", ".join(
+        f"{k} {json.dumps(live.get(k))[:120]} / {json.dumps(again.get(k))[:120]}" for k in diff))
+EOF
+)"
+  fi
   if [[ -n "$verdict" ]]; then
     echo "FAIL  level $level (window ${WIDTH}x${HEIGHT}): $verdict"
     failed=$((failed + 1))
   else
-    echo "won   level $level (window ${WIDTH}x${HEIGHT}; pictures $out/$nn-drag.png, $nn-won.png)"
+    replayed=""
+    ((replay)) && replayed="; the replay of $nn-session.json ends in the same dump"
+    echo "won   level $level (window ${WIDTH}x${HEIGHT}; pictures $out/$nn-drag.png, $nn-won.png$replayed)"
   fi
 done
 echo "$((${#levels[@]} - failed)) passed, $failed failed"

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -34,9 +35,16 @@ double Exact(float v) {
   *end = '\0';
   return std::strtod(buf, nullptr);
 }
+// The board point alone would come back through the camera a rounding away from the
+// player's pixel (not every pixel value is one the camera gives), and a drag's roundings add
+// up along the rope; the replay's finger goes to the pixel itself.
+nlohmann::json Pixel(engine::Vec2 screen) {
+  return {Exact(screen.x), Exact(screen.y)};
+}
+
 }  // namespace
 
-bool SessionRecorder::Begin(engine::World& world, std::string path, std::string* error) {
+bool SessionRecorder::Begin(engine::World& world, std::string path, std::string* error, float dt) {
   world_ = &world;
   path_ = std::move(path);
   saveError_.clear();
@@ -44,14 +52,20 @@ bool SessionRecorder::Begin(engine::World& world, std::string path, std::string*
   savedBytes_ = 0;
   head_ = nlohmann::json::object();
   steps_ = nlohmann::json::array();
+  startFrame_ = static_cast<long>(world.time().frameCount);
   framesWritten_ = 0;
+  lastRunsFrame_ = false;
   held_ = Held::None;
   // The clock runs from here as the replay's will (start + the world's real time): the
   // random generator the game seeds from it then draws the same in both.
   const engine::LocalTime start = engine::Clock::Now();
   engine::Clock::SetStart(start);
   head_["clock"] = start.ToString();
-  head_["dt"] = kDt;
+  head_["dt"] = Exact(dt);
+  // The replay's screen is the session's, so the pixels written beside the board points mean
+  // the same there.
+  const engine::Device& device = world.device();
+  head_["device"] = {{"screen", {device.screenWidth, device.screenHeight}}};
   nlohmann::json prefs = nlohmann::json::object();
   for (const auto& [key, value] : engine::Prefs::Store().All())
     std::visit([&, k = key](const auto& v) { prefs[k] = v; }, value);
@@ -63,29 +77,34 @@ bool SessionRecorder::Begin(engine::World& world, std::string path, std::string*
 }
 
 long SessionRecorder::Now() const {
-  return world_ ? std::lround(world_->time().unscaledTime / kDt) : framesWritten_;
+  return world_ ? static_cast<long>(world_->time().frameCount) - startFrame_ : framesWritten_;
 }
 
-void SessionRecorder::Catch(nlohmann::json step, long at) {
-  const long target = at >= 0 ? at : Now();
-  const bool drag = step.contains("drag");
-  if (drag && target < framesWritten_ && !steps_.empty() && steps_.back().contains("drag")) {
-    // Several moves inside one frame: the game sees the last one.
-    steps_.back() = std::move(step);
-    return;
+void SessionRecorder::CatchUp(long at) {
+  if (lastRunsFrame_ && framesWritten_ == at + 1) {
+    // The game gets both in the same frame: the earlier one must not run it on its own.
+    steps_.back()["frames"] = 0;
+    framesWritten_ = at;
   }
-  if (target > framesWritten_) {
-    steps_.push_back({{"frames", target - framesWritten_}});
-    framesWritten_ = target;
+  lastRunsFrame_ = false;
+  if (at > framesWritten_) {
+    steps_.push_back({{"frames", at - framesWritten_}});
+    framesWritten_ = at;
   }
-  framesWritten_ += step.contains("click") ? 2 : 1;
+}
+
+void SessionRecorder::Event(nlohmann::json step, long at, long frames) {
+  CatchUp(at);
   steps_.push_back(std::move(step));
+  framesWritten_ += frames;
+  lastRunsFrame_ = true;
   Save(false);
 }
 
 void SessionRecorder::Between(nlohmann::json step) {
-  Catch(std::move(step));
-  framesWritten_ -= 1;  // the step runs no frame: the next one is still owed
+  CatchUp(Now());
+  steps_.push_back(std::move(step));
+  Save(false);
 }
 
 bool SessionRecorder::BoardPoint(engine::Vec2 screen, const engine::Camera* camera,
@@ -106,8 +125,9 @@ std::string SessionRecorder::ButtonAt(engine::Vec2 screen) const {
   return b ? b->gameObject()->name() : std::string();
 }
 
-void SessionRecorder::Down(engine::Vec2 screen, const engine::Camera* camera) {
+void SessionRecorder::Down(engine::Vec2 screen, const engine::Camera* camera, int pointerId) {
   if (held_ != Held::None) return;
+  pointer_ = pointerId;
   button_ = ButtonAt(screen);
   buttonAt_ = Now();
   if (!button_.empty()) {
@@ -117,24 +137,36 @@ void SessionRecorder::Down(engine::Vec2 screen, const engine::Camera* camera) {
   engine::Vec2 at;
   if (!BoardPoint(screen, camera, &at)) return;
   held_ = Held::Board;
-  Catch({{"press", {Exact(at.x), Exact(at.y)}}});
+  Event({{"press", {Exact(at.x), Exact(at.y)}}, {"pixel", Pixel(screen)}}, Now());
 }
 
-void SessionRecorder::Move(engine::Vec2 screen, const engine::Camera* camera) {
+void SessionRecorder::Move(engine::Vec2 screen, const engine::Camera* camera, int pointerId) {
   engine::Vec2 at;
-  if (held_ != Held::Board || !BoardPoint(screen, camera, &at)) return;
-  Catch({{"drag", {Exact(at.x), Exact(at.y)}}});
+  if (held_ != Held::Board || pointerId != pointer_ || !BoardPoint(screen, camera, &at)) return;
+  // Every move, even several in one frame: a step the rope refuses at a wall or the drag
+  // threshold can tell them apart from their sum.
+  Event({{"drag", {Exact(at.x), Exact(at.y)}}, {"pixel", Pixel(screen)}}, Now());
 }
 
-void SessionRecorder::Up(engine::Vec2 screen, const engine::Camera* camera) {
+void SessionRecorder::Up(engine::Vec2 screen, const engine::Camera* camera, int pointerId) {
+  if (held_ == Held::None || pointerId != pointer_) return;
   if (held_ == Held::Button) {
-    // A click counts where the button that took the press is still under the pointer.
-    // A click step presses at once: it goes where the press came, not the release.
-    if (ButtonAt(screen) == button_) Catch({{"click", button_}}, buttonAt_);
-  } else if (held_ == Held::Board) {
+    // A click counts where the button that took the press is still under the pointer. It
+    // presses in the frame the press came and releases in the frame the release came.
+    if (ButtonAt(screen) == button_) {
+      CatchUp(buttonAt_);
+      const long hold = std::max(0L, Now() - framesWritten_);
+      nlohmann::json click = {{"click", button_}};
+      if (hold != 1) click["hold"] = hold;
+      Event(std::move(click), framesWritten_, hold + 1);
+    }
+  } else {
+    // The release goes where the finger lifted, with no move there: the game saw none.
     engine::Vec2 at;
-    if (BoardPoint(screen, camera, &at)) Catch({{"drag", {Exact(at.x), Exact(at.y)}}});
-    Catch({{"release", true}});
+    if (BoardPoint(screen, camera, &at))
+      Event({{"release", {Exact(at.x), Exact(at.y)}}, {"pixel", Pixel(screen)}}, Now());
+    else
+      Event({{"release", true}}, Now());
   }
   held_ = Held::None;
 }
@@ -151,7 +183,9 @@ void SessionRecorder::Background() {
 nlohmann::json SessionRecorder::Script() const {
   nlohmann::json s = head_;
   nlohmann::json steps = steps_;
-  const long end = world_ ? std::lround(world_->time().unscaledTime / kDt) : framesWritten_;
+  const long end = Now();
+  // An event after the last frame never reached the game: it runs no frame.
+  if (lastRunsFrame_ && framesWritten_ > end) steps.back()["frames"] = 0;
   if (end > framesWritten_) steps.push_back({{"frames", end - framesWritten_}});
   steps.push_back({{"dump", "end"}});
   s["steps"] = steps;

@@ -52,28 +52,39 @@ Step ParseStep(const json& s) {
     if (!s.contains("frames")) throw Fault("dragTo: needs 'frames'");
     return DragTo{Point(s["dragTo"], "dragTo"), Count(s["frames"], "frames", 1)};
   }
+  // A pointer step runs one frame after its event unless it says how many.
+  auto after = [&]() { return s.contains("frames") ? Count(s["frames"], "frames", 0) : 1; };
+  auto pixel = [&]() -> std::optional<engine::Vec2> {
+    if (!s.contains("pixel")) return std::nullopt;
+    return Point(s["pixel"], "pixel");
+  };
+  if (s.contains("press")) {
+    only({"press", "frames", "pixel"});
+    return Press{Point(s["press"], "press"), after(), pixel()};
+  }
+  if (s.contains("drag")) {
+    only({"drag", "frames", "pixel"});
+    return Drag{Point(s["drag"], "drag"), after(), pixel()};
+  }
+  if (s.contains("release")) {
+    if (s["release"] == true) {
+      only({"release", "frames"});
+      return Release{std::nullopt, after()};
+    }
+    only({"release", "frames", "pixel"});
+    if (!s["release"].is_array()) throw Fault("release: must be true or a point [x, y]");
+    return Release{Point(s["release"], "release"), after(), pixel()};
+  }
+  if (s.contains("click")) {
+    only({"click", "hold", "frames"});
+    if (!s["click"].is_string() || s["click"].get<std::string>().empty())
+      throw Fault("click: must be the name of a UI object");
+    const int hold = s.contains("hold") ? Count(s["hold"], "hold", 0) : 1;
+    return Click{s["click"].get<std::string>(), hold, after()};
+  }
   if (s.contains("frames")) {
     only({"frames"});
     return Frames{Count(s["frames"], "frames", 0)};
-  }
-  if (s.contains("press")) {
-    only({"press"});
-    return Press{Point(s["press"], "press")};
-  }
-  if (s.contains("drag")) {
-    only({"drag"});
-    return Drag{Point(s["drag"], "drag")};
-  }
-  if (s.contains("release")) {
-    only({"release"});
-    if (s["release"] != true) throw Fault("release: must be true");
-    return Release{};
-  }
-  if (s.contains("click")) {
-    only({"click"});
-    if (!s["click"].is_string() || s["click"].get<std::string>().empty())
-      throw Fault("click: must be the name of a UI object");
-    return Click{s["click"].get<std::string>()};
   }
   if (s.contains("solve")) {
     only({"solve"});

@@ -18,19 +18,33 @@ namespace sim {
 struct Frames {
   int count = 1;
 };
+// A pointer step's `frames` are the frames run after its event (0: the event waits for the
+// next frame that runs, with whatever else comes before it, as events between two window
+// frames all arrive in the next one). With `pixel`, the event goes to that screen pixel
+// rather than to where the camera shows the board point (a recording's own pixels).
 struct Press {
   engine::Vec2 at;
+  int frames = 1;
+  std::optional<engine::Vec2> pixel;
 };
 struct Drag {
   engine::Vec2 at;
+  int frames = 1;
+  std::optional<engine::Vec2> pixel;
 };
-struct Release {};
+struct Release {
+  std::optional<engine::Vec2> at;  // where the pointer last was when not given
+  int frames = 1;
+  std::optional<engine::Vec2> pixel;
+};
 struct DragTo {
   engine::Vec2 at;
   int frames = 1;
 };
 struct Click {
   std::string name;
+  int hold = 1;  // frames between the press and the release
+  int frames = 1;
 };
 struct Solve {};
 struct Win {};

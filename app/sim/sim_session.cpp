@@ -73,18 +73,19 @@ class Session::Impl {
 
   void Do(const Frames& s) { Step(s.count); }
   void Do(const Press& s) {
-    Queue(PointerSent::Kind::Down, ToScreen(s.at));
+    Queue(PointerSent::Kind::Down, s.pixel ? *s.pixel : ToScreen(s.at));
     pointer_ = s.at;
-    Step(1);
+    Step(s.frames);
   }
   void Do(const Drag& s) {
-    Queue(PointerSent::Kind::Move, ToScreen(s.at));
+    Queue(PointerSent::Kind::Move, s.pixel ? *s.pixel : ToScreen(s.at));
     pointer_ = s.at;
-    Step(1);
+    Step(s.frames);
   }
-  void Do(const Release&) {
-    Queue(PointerSent::Kind::Up, ToScreen(pointer_));
-    Step(1);
+  void Do(const Release& s) {
+    if (s.at) pointer_ = *s.at;
+    Queue(PointerSent::Kind::Up, s.pixel ? *s.pixel : ToScreen(pointer_));
+    Step(s.frames);
   }
   void Do(const DragTo& s) { DragLine(s.at, s.frames); }
   void Do(const Click& s) {
@@ -94,9 +95,9 @@ class Session::Impl {
     const engine::Rect r = rt->WorldRect();
     const engine::Vec2 c{r.x + r.width / 2, r.y + r.height / 2};
     Queue(PointerSent::Kind::Down, c);
-    Step(1);
+    Step(s.hold);
     Queue(PointerSent::Kind::Up, c);
-    Step(1);
+    Step(s.frames);
   }
   void Do(const Solve&) {
     const board::BoardData* b = boards_.current();

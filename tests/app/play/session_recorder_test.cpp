@@ -52,17 +52,18 @@ class SessionRecorderTest : public ::testing::Test {
   app::SessionRecorder recorder_;
 };
 
-TEST_F(SessionRecorderTest, ADragIsWrittenAsBoardPointsSpacedByTheFramesBetween) {
+TEST_F(SessionRecorderTest, ADragIsWrittenAsBoardPointsInTheFramesTheyCame) {
   Frames(30);
   recorder_.Down(Screen({1.2f, -3.2f}), camera_);
   Frames(1);
   recorder_.Move(Screen({1.3f, -2.0f}), camera_);
-  // Two moves inside one frame: only the last reaches the game.
+  // Two moves inside one frame: the game gets both in that frame, so the replay must too.
   Frames(5);
   recorder_.Move(Screen({1.4f, -1.5f}), camera_);
   recorder_.Move(Screen({1.5f, -1.0f}), camera_);
   Frames(10);
-  recorder_.Up(Screen({1.5f, -1.0f}), camera_);
+  // Lifted a little off the last move's point: the game sees no move there.
+  recorder_.Up(Screen({1.6f, -0.9f}), camera_);
   Frames(20);
 
   const nlohmann::json s = recorder_.Script();
@@ -77,15 +78,19 @@ TEST_F(SessionRecorderTest, ADragIsWrittenAsBoardPointsSpacedByTheFramesBetween)
            std::abs(p[1].get<float>() - want.y) < 1e-3f;
   };
   EXPECT_TRUE(near(steps[1]["press"], {1.2f, -3.2f})) << steps[1];
+  const Vec2 pressed = Screen({1.2f, -3.2f});
+  EXPECT_EQ(steps[1]["pixel"], nlohmann::json({pressed.x, pressed.y})) << steps[1];
   // The press ran frame 31; the move came one frame later: no gap.
   EXPECT_TRUE(near(steps[2]["drag"], {1.3f, -2.0f})) << steps[2];
   EXPECT_EQ(steps[3], nlohmann::json({{"frames", 4}}));
-  EXPECT_TRUE(near(steps[4]["drag"], {1.5f, -1.0f})) << steps[4];
-  EXPECT_EQ(steps[5], nlohmann::json({{"frames", 9}}));
-  EXPECT_TRUE(near(steps[6]["drag"], {1.5f, -1.0f})) << steps[6];
-  EXPECT_TRUE(steps[7].contains("release")) << steps[7];
-  // The release's drag and the release ran a frame each: 66 frames in all, as played.
-  EXPECT_EQ(steps[8], nlohmann::json({{"frames", 18}}));
+  EXPECT_TRUE(near(steps[4]["drag"], {1.4f, -1.5f})) << steps[4];
+  EXPECT_EQ(steps[4]["frames"], 0) << "the first move of a frame waits for the second";
+  EXPECT_TRUE(near(steps[5]["drag"], {1.5f, -1.0f})) << steps[5];
+  EXPECT_FALSE(steps[5].contains("frames")) << steps[5];
+  EXPECT_EQ(steps[6], nlohmann::json({{"frames", 9}}));
+  EXPECT_TRUE(near(steps[7]["release"], {1.6f, -0.9f})) << steps[7];
+  // The release ran frame 47 as it did in play: 66 frames in all.
+  EXPECT_EQ(steps[8], nlohmann::json({{"frames", 19}}));
   EXPECT_EQ(steps[9], nlohmann::json({{"dump", "end"}}));
 
   std::string error;
@@ -93,6 +98,41 @@ TEST_F(SessionRecorderTest, ADragIsWrittenAsBoardPointsSpacedByTheFramesBetween)
   ASSERT_TRUE(script) << error;
   EXPECT_EQ(script->steps.size(), 10u);
   EXPECT_TRUE(script->clock.has_value());
+}
+
+// Events that reach the game in one frame (a press, moves and a release between two window
+// frames; a key handled at once before them) are written so that the replay delivers them in
+// that frame, in their order; a touchscreen's first finger is the pointer, others are not.
+TEST_F(SessionRecorderTest, EventsOfOneFrameReplayInThatFrameAndOnePointerIsFollowed) {
+  Frames(2);
+  recorder_.Down(Screen({0, 0}), camera_, 1);
+  recorder_.Down(Screen({2, 2}), camera_, 2);  // a second finger: the game ignores it too
+  recorder_.Move(Screen({0, 1}), camera_, 1);
+  recorder_.Move(Screen({2, 3}), camera_, 2);
+  recorder_.Key(engine::Key::Escape);
+  recorder_.Up(Screen({0, 1}), camera_, 2);
+  recorder_.Up(Screen({0, 1}), camera_, 1);
+  Frames(3);
+  recorder_.Up(Screen({0, 1}), camera_, 1);  // lifted already: nothing
+  const nlohmann::json steps = recorder_.Script()["steps"];
+  ASSERT_EQ(steps.size(), 7u) << steps.dump();
+  EXPECT_EQ(steps[0], nlohmann::json({{"frames", 2}}));
+  EXPECT_TRUE(steps[1].contains("press")) << steps[1];
+  EXPECT_EQ(steps[1]["frames"], 0);
+  EXPECT_TRUE(steps[2].contains("drag")) << steps[2];
+  EXPECT_EQ(steps[2]["frames"], 0);
+  EXPECT_EQ(steps[3], nlohmann::json({{"key", "Escape"}}));
+  // The release runs the one frame all three came in; two more followed.
+  EXPECT_TRUE(steps[4].contains("release")) << steps[4];
+  EXPECT_FALSE(steps[4].contains("frames")) << steps[4];
+  EXPECT_EQ(steps[5], nlohmann::json({{"frames", 2}}));
+
+  std::string error;
+  const auto script = sim::ParseScript(recorder_.Script().dump(), &error);
+  ASSERT_TRUE(script) << error;
+  const auto* press = std::get_if<sim::Press>(&script->steps[1]);
+  ASSERT_TRUE(press);
+  EXPECT_EQ(press->frames, 0);
 }
 
 TEST_F(SessionRecorderTest, MovesWithoutAPressAndTheGameKeysAreHandled) {
@@ -188,14 +228,15 @@ TEST_F(SessionRecordingFile, AFailedWriteLeavesTheLastRecordingWhole) {
 
 // A session played the way the window plays it (pointer events and game keys handed to the
 // recorder before the game), then its recording replayed: the game must end exactly where
-// the session did. Esc once went unrecorded, so the replay's first click on the pause popup
-// found nothing.
+// the session did, frame for frame: the sounds it set off included. Esc once went
+// unrecorded, so the replay's first click on the pause popup found nothing; a release once
+// replayed a frame late, and a held button's click at its press.
 TEST(SessionReplay, PauseSettingsAFailAndAWinReplayExactly) {
   const std::string played = R"({"prefs": {"LevelNum": 2},
     "steps": [{"frames": 30}, {"key": "Escape"}, {"frames": 30}, {"click": "SettingButton"},
       {"frames": 20}, {"click": "SoundButton"}, {"key": "Escape"}, {"frames": 30},
       {"background": true}, {"frames": 10}, {"key": "Escape"}, {"frames": 5},
-      {"key": "F9"}, {"frames": 400}, {"click": "BtnRestart"}, {"frames": 30},
+      {"key": "F9"}, {"frames": 400}, {"click": "BtnRestart", "hold": 6}, {"frames": 30},
       {"solve": true}, {"frames": 40}, {"dump": "end"}]})";
   std::string error;
   const auto script = sim::ParseScript(played, &error);
@@ -238,28 +279,15 @@ TEST(SessionReplay, PauseSettingsAFailAndAWinReplayExactly) {
   auto game = [](const std::string& dumpLine) {
     nlohmann::json d = nlohmann::json::parse(dumpLine);
     for (const char* noise : {"label", "log", "events", "ads"}) d.erase(noise);
-    // A release is recorded as a drag to its point and the release, a frame each, so what
-    // it sets off may come a frame later in the replay; which sounds, in which order, may not
-    // differ.
-    for (auto& s : d["sounds"]) s.erase("frame");
     return d;
   };
   nlohmann::json want = game(live.str()), got = game(replay.str());
   EXPECT_EQ(want["state"], "Result");
   EXPECT_EQ(want["levelNum"], 3);
   EXPECT_EQ(want["prefs"]["SoundEnable"], 1);
-  // The finger's board points go through the camera to the screen and back: the angle a
-  // winding ends at may differ in its last digits, nothing else may.
-  ASSERT_EQ(got["ropes"].size(), want["ropes"].size());
-  for (size_t r = 0; r < want["ropes"].size(); ++r) {
-    auto& w = want["ropes"][r]["windings"];
-    auto& g = got["ropes"][r]["windings"];
-    ASSERT_EQ(g.size(), w.size());
-    for (size_t i = 0; i < w.size(); ++i) {
-      EXPECT_NEAR(g[i]["end"].get<double>(), w[i]["end"].get<double>(), 0.05);
-      g[i]["end"] = w[i]["end"];
-    }
-  }
+  EXPECT_GE(want["sounds"].size(), 5u) << want["sounds"];
+  // The finger went to the session's own pixels: nothing may differ, not a winding's last
+  // digit either.
   EXPECT_EQ(got, want) << nlohmann::json::diff(want, got).dump(1) << recording;
 }
 
