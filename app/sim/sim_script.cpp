@@ -69,7 +69,7 @@ Step ParseStep(const json& s) {
   if (s.contains("release")) {
     if (s["release"] == true) {
       only({"release", "frames"});
-      return Release{std::nullopt, after()};
+      return Release{std::nullopt, after(), std::nullopt};
     }
     only({"release", "frames", "pixel"});
     if (!s["release"].is_array()) throw Fault("release: must be true or a point [x, y]");

@@ -112,7 +112,7 @@ class Session::Impl {
     held_ = FindRope(hole);
     if (!held_) throw StepFault("the board has no rope for hole '" + hole + "'");
     const engine::Vec3 k = held_->transform()->position();
-    Do(Press{{k.x, k.y}});
+    Do(Press{{k.x, k.y}, 1, std::nullopt});
   }
   void DragThrough(const std::vector<engine::Vec2>& path) {
     for (const engine::Vec2& p : path) {
@@ -167,7 +167,7 @@ class Session::Impl {
     const engine::Vec2 from = pointer_;
     for (int i = 1; i <= frames; ++i) {
       const float t = static_cast<float>(i) / static_cast<float>(frames);
-      Do(Drag{from + (to - from) * t});
+      Do(Drag{from + (to - from) * t, 1, std::nullopt});
     }
   }
   const board::BoardData* board() const { return boards_.current(); }

@@ -79,7 +79,9 @@ TEST_F(SessionRecorderTest, ADragIsWrittenAsBoardPointsInTheFramesTheyCame) {
   };
   EXPECT_TRUE(near(steps[1]["press"], {1.2f, -3.2f})) << steps[1];
   const Vec2 pressed = Screen({1.2f, -3.2f});
-  EXPECT_EQ(steps[1]["pixel"], nlohmann::json({pressed.x, pressed.y})) << steps[1];
+  // The pixel itself, to the last bit of its float.
+  EXPECT_EQ(steps[1]["pixel"][0].get<float>(), pressed.x) << steps[1];
+  EXPECT_EQ(steps[1]["pixel"][1].get<float>(), pressed.y) << steps[1];
   // The press ran frame 31; the move came one frame later: no gap.
   EXPECT_TRUE(near(steps[2]["drag"], {1.3f, -2.0f})) << steps[2];
   EXPECT_EQ(steps[3], nlohmann::json({{"frames", 4}}));

@@ -67,7 +67,7 @@ TEST(BoardRenderTest, AFailingScriptStepIsReportedWithoutAPicture) {
   r.script = shot::LevelScript(1);
   r.width = 90;
   r.height = 160;
-  r.script.steps.push_back(sim::Click{"NoSuchButton"});
+  r.script.steps.push_back(sim::Click{"NoSuchButton", 1, 1});
   std::vector<uint8_t> px;
   std::ostringstream err;
   const int status = shot::RenderPixels(r, &px, nullptr, nullptr, err);
