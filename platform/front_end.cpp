@@ -378,6 +378,23 @@ void FrontEnd::Frame(float dt) {
   UpdateView();
   target_->Resize(fbWidth_, fbHeight_, TargetSamples());
   lastDt_ = dt;
+  // Built here rather than in Run, so that every loop stepping frames shows it (the window's
+  // with or without a frame limit, the browser's), its first frame included: the real time
+  // since the last frame began (not the step, which is fixed while recording) with the last
+  // frame's split.
+  const double begun = NowMs();
+  const double frameMs = lastFrameAt_ < 0 ? static_cast<double>(dt) * 1000.0 : begun - lastFrameAt_;
+  lastFrameAt_ = begun;
+  if (options_.showFps) {
+    recentFrames_.push_back(frameMs);
+    if (recentFrames_.size() > 30) recentFrames_.erase(recentFrames_.begin());
+    const double avg = std::accumulate(recentFrames_.begin(), recentFrames_.end(), 0.0) /
+                       static_cast<double>(recentFrames_.size());
+    char line[128];
+    std::snprintf(line, sizeof line, "%5.1f ms %3.0f fps  update %.1f  draw %.1f", avg,
+                  avg > 0 ? 1000.0 / avg : 0.0, timing_.updateMs, timing_.drawMs);
+    overlay_ = line;
+  }
   timing_.drawMs = 0;
   drewFrame_ = false;
   const double t0 = NowMs();
@@ -449,16 +466,6 @@ void FrontEnd::Run(int maxFrames) {
                            " frames drawn in " + std::to_string(s).substr(0, 5) + " s (" +
                            std::to_string(static_cast<int>(busyFrames / s + 0.5)) + " a second)");
       busyFrames = 0;
-    }
-    if (options_.showFps) {
-      recentFrames_.push_back(static_cast<double>(dt) * 1000.0);
-      if (recentFrames_.size() > 30) recentFrames_.erase(recentFrames_.begin());
-      const double avg = std::accumulate(recentFrames_.begin(), recentFrames_.end(), 0.0) /
-                         static_cast<double>(recentFrames_.size());
-      char line[128];
-      std::snprintf(line, sizeof line, "%5.1f ms %3.0f fps  update %.1f  draw %.1f", avg,
-                    avg > 0 ? 1000.0 / avg : 0.0, timing_.updateMs, timing_.drawMs);
-      overlay_ = line;
     }
     // Where the swap did not wait for the display (or nothing was drawn), the rest of the
     // refresh period is slept away rather than spent on frames nobody sees.

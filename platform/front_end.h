@@ -182,6 +182,7 @@ class FrontEnd {
   double drawStart_ = 0;
   double firstFrameMs_ = -1;
   std::vector<double> recentFrames_;  // ms, for the overlay
+  double lastFrameAt_ = -1;           // when the last frame began, ms
   std::string overlay_;
 };
 
