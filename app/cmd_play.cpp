@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "analytics/sdk/game_analytics.h"
 #include "app/command.h"
 #include "app/play/session_recorder.h"
 #include "app/scene/game_keys.h"
@@ -69,6 +70,9 @@ int RunPlay() {
   }
   // Test ads, the analytics file in the user's data folder, the shipped remote settings.
   app::SetUpServices(app::DesktopServiceOptions());
+  const sdk::GameAnalytics& analytics = sdk::GameAnalytics::Get();
+  if (recording && analytics.remoteSource())
+    recorder.Remote(*analytics.remoteSource(), analytics.remoteDelay());
   const app::MainScene scene = app::BuildMainScene();
   app::ApplySceneLook(world, fe->renderer());
   // The overlay's draw time then includes the GPU's work, not just handing it over.

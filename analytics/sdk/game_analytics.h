@@ -80,6 +80,11 @@ class GameAnalytics : public engine::Service {
   // settings. False (and logged) when unreadable.
   bool LoadRemoteSettingsFile(const std::string& path);
   void SetRemoteDelay(double seconds) { remoteDelay_ = seconds; }
+  // The source given (none yet: nothing) and its delay, as a recording writes them down.
+  const std::optional<std::map<std::string, std::string>>& remoteSource() const {
+    return remoteSource_;
+  }
+  double remoteDelay() const { return remoteDelay_; }
   bool IsRemoteConfigsReady() const { return remoteReady_; }
   // The value as text, or `fallback` when absent or not ready.
   std::string GetRemoteConfigsValueAsString(const std::string& key,

@@ -76,6 +76,13 @@ bool SessionRecorder::Begin(engine::World& world, std::string path, std::string*
   return saveError_.empty();
 }
 
+void SessionRecorder::Remote(const std::map<std::string, std::string>& values,
+                             double delaySeconds) {
+  head_["remote"] = values;
+  head_["remote_delay"] = delaySeconds;
+  Save(true);
+}
+
 long SessionRecorder::Now() const {
   return world_ ? static_cast<long>(world_->time().frameCount) - startFrame_ : framesWritten_;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +27,10 @@ class SessionRecorder {
   // `path`, writes the (empty) script there at once: false with the reason when it cannot.
   bool Begin(engine::World& world, std::string path = {}, std::string* error = nullptr,
              float dt = kDt);
+  // The remote settings the session was given and their delay (real seconds): the replay
+  // gets the same, or its interstitial pacing and banner (and with it the board's framing)
+  // would differ. Call once the services are set up.
+  void Remote(const std::map<std::string, std::string>& values, double delaySeconds);
   // A pointer event as the front end hands it over (screen pixels, origin bottom-left),
   // before the game sees it. `camera` turns board presses into board points. The pointer
   // that presses first is recorded (the mouse, or a touchscreen's first finger) until it
