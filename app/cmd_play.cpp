@@ -2,7 +2,9 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "analytics/sdk/game_analytics.h"
 #include "app/command.h"
@@ -20,6 +22,7 @@
 #include "engine/prefs/pref_store.h"
 #include "platform/front_end.h"
 #include "platform/renderer.h"
+#include "platform/text_cache.h"
 
 namespace {
 
@@ -39,41 +42,61 @@ int RunPlay() {
     return app::kExitUsage;
   }
   fo.showFps = g_args.fps;
+  engine::World world;
+  // The scene is laid out for the size asked for; the front end sets the window's own
+  // once it is attached, before the first frame.
+  world.device().SetScreen(fo.width, fo.height);
+  app::SessionRecorder recorder;
+  const bool recording = !g_args.record.empty();
+  std::unique_ptr<platform::FrontEnd> fe;
+  std::optional<app::MainScene> built;
+  std::string error;
+  // The preference store, the services and the scene. A recording starts after the
+  // preferences, stepping the window's period, and takes the services' remote settings.
+  auto prepare = [&] {
+    platform::TextCache::StartFonts();
+    const std::string prefsPath =
+        g_args.prefs.empty() ? engine::PrefStore::DefaultPath() : g_args.prefs;
+    engine::Prefs::Use(engine::PrefStore::Open(prefsPath.empty() ? ":memory:" : prefsPath));
+    // The stored sound setting decides from the first frame (off unless the player turned
+    // it on); the sound button keeps it in step afterwards.
+    engine::Audio::SetMasterVolume(engine::Prefs::Store().GetInt("SoundEnable", 0) != 0 ? 1.0f
+                                                                                        : 0.0f);
+    if (recording) {
+      // One step of the display's period a frame, as the replay steps: a slow frame then
+      // slows the game rather than making the replay's frames differ from the session's.
+      fe->SetFixedStep(fe->refreshPeriod());
+      if (!recorder.Begin(world, g_args.record, &error, fe->refreshPeriod())) return;
+    }
+    // Test ads, the analytics file in the user's data folder, the shipped remote settings.
+    app::SetUpServices(app::DesktopServiceOptions());
+    const sdk::GameAnalytics& analytics = sdk::GameAnalytics::Get();
+    if (recording && analytics.remoteSource())
+      recorder.Remote(*analytics.remoteSource(), analytics.remoteDelay());
+    built = app::BuildMainScene();
+  };
+  // Opening the window and its OpenGL context is a good part of start-up spent waiting on
+  // the display and the driver. Nothing of the game needs either before it is drawn, so a
+  // player's game is prepared meanwhile on a second thread (files read, pictures decoded,
+  // the board built, fontconfig's configuration read for the first text) and goes to the
+  // front end once both are done. A recording needs the window's period first.
+  std::thread builder;
+  if (!recording) builder = std::thread(prepare);
   std::string why;
-  std::unique_ptr<platform::FrontEnd> fe = platform::FrontEnd::Open(fo, &why);
+  fe = platform::FrontEnd::Open(fo, &why);
+  if (builder.joinable()) builder.join();
   if (!fe) {
     std::cerr << "windlass: " << why << "\n";
     return app::kExitNoOutput;
   }
-
-  engine::World world;
-  const std::string prefsPath =
-      g_args.prefs.empty() ? engine::PrefStore::DefaultPath() : g_args.prefs;
-  engine::Prefs::Use(engine::PrefStore::Open(prefsPath.empty() ? ":memory:" : prefsPath));
-  // The stored sound setting decides from the first frame (off unless the player turned it
-  // on); the sound button keeps it in step afterwards.
-  engine::Audio::SetMasterVolume(engine::Prefs::Store().GetInt("SoundEnable", 0) != 0 ? 1.0f
-                                                                                      : 0.0f);
   fe->Attach(world);
-  app::SessionRecorder recorder;
-  const bool recording = !g_args.record.empty();
-  if (recording) {
-    std::string error;
-    // One step of the display's period a frame, as the replay steps: a slow frame then
-    // slows the game rather than making the replay's frames differ from the session's.
-    fe->SetFixedStep(fe->refreshPeriod());
-    if (!recorder.Begin(world, g_args.record, &error, fe->refreshPeriod())) {
-      fe->Detach();
-      std::cerr << "windlass: " << error << "\n";
-      return app::kExitNoOutput;
-    }
+  if (recording) prepare();
+  if (!built) {
+    fe->Detach();
+    std::cerr << "windlass: " << error << "\n";
+    return app::kExitNoOutput;
   }
-  // Test ads, the analytics file in the user's data folder, the shipped remote settings.
-  app::SetUpServices(app::DesktopServiceOptions());
-  const sdk::GameAnalytics& analytics = sdk::GameAnalytics::Get();
-  if (recording && analytics.remoteSource())
-    recorder.Remote(*analytics.remoteSource(), analytics.remoteDelay());
-  const app::MainScene scene = app::BuildMainScene();
+  const app::MainScene& scene = *built;
   app::ApplySceneLook(world, fe->renderer());
   // The overlay's draw time then includes the GPU's work, not just handing it over.
   if (g_args.fps) fe->SetMeasureGpu(true);

@@ -50,6 +50,12 @@ std::string MatchFont(const std::string& family, bool bold) {
 
 }  // namespace
 
+void TextCache::StartFonts() {
+#ifndef __EMSCRIPTEN__
+  FcInit();
+#endif
+}
+
 TextCache::TextCache() {
   ok_ = TTF_WasInit() || TTF_Init() == 0;
   if (!ok_) engine::Log::Error(std::string("Text: SDL_ttf did not start: ") + TTF_GetError());

@@ -21,6 +21,10 @@ class TextCache {
   TextCache& operator=(const TextCache&) = delete;
   ~TextCache();
 
+  // Has fontconfig read its configuration and caches (milliseconds of start-up), so the
+  // first text drawn does not wait for it. Safe on another thread before any text is drawn.
+  static void StartFonts();
+
   bool ok() const { return ok_; }
   // White glyphs on transparent; an empty texture for empty text or a missing font.
   // wrapWidth 0 keeps the text on one line (explicit line breaks still break it).
