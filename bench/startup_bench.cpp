@@ -3,6 +3,11 @@
 // (first_frame_floor: a window, a context, one frame), launched alternately in the same run.
 // Both are timed from the launch to the line each writes once its frame is finished, read
 // from a pipe. `x_floor` is the game's time over the floor's.
+//
+// `cold:0` launches both as a player's later launches are, with Mesa's shader cache from
+// the earlier ones; `cold:1` gives every launch of either an empty cache of its own
+// (MESA_SHADER_CACHE_DIR, for the measurement only), as on a player's very first launch,
+// when every shader the first frame draws with is compiled.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -84,9 +89,17 @@ void BM_Startup(benchmark::State& state) {
                                          "--verbose"};
   const std::vector<std::string> floor = {FIRST_FRAME_FLOOR_EXE};
   double gameMs = 0, floorMs = 0;
+  const bool cold = state.range(0) != 0;
+  int launch = 0;
+  auto envFor = [&] {
+    std::vector<std::string> e = env;
+    if (cold)
+      e.push_back("MESA_SHADER_CACHE_DIR=" + folder + "/shaders-" + std::to_string(launch++));
+    return e;
+  };
   for (auto _ : state) {
-    const double g = MsToMarker(game, "First frame drawn", env);
-    const double f = MsToMarker(floor, "first frame", env);
+    const double g = MsToMarker(game, "First frame drawn", envFor());
+    const double f = MsToMarker(floor, "first frame", envFor());
     if (g < 0 || f < 0) {
       state.SkipWithError(g < 0 ? "the game drew no first frame" : "the floor program failed");
       break;
@@ -100,6 +113,11 @@ void BM_Startup(benchmark::State& state) {
   state.counters["floor_ms"] = floorMs / n;
   state.counters["x_floor"] = floorMs > 0 ? gameMs / floorMs : 0;
 }
-BENCHMARK(BM_Startup)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Startup)
+    ->ArgName("cold")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
