@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -27,6 +28,7 @@ struct LevelsArgs {
   CLI::App* render = nullptr;
   CLI::App* solve = nullptr;
   std::vector<std::string> files;
+  std::string table;
   levels::RenderOptions picture;
   bool json = false;
   int jobs = 0;
@@ -43,10 +45,21 @@ std::vector<std::string> Files() {
 }
 
 int RunCheck() {
+  // With --table, the table `levels stats` prints goes to a file too, from the same run.
+  std::ofstream table;
+  if (!g_args.table.empty()) {
+    table.open(g_args.table, std::ios::binary | std::ios::trunc);
+    if (!table) {
+      std::cerr << "windlass levels check: cannot write " << g_args.table << "\n";
+      return app::kExitNoOutput;
+    }
+    table << levels::TableHeader();
+  }
   int failed = 0;
   const auto files = Files();
   for (const std::string& f : files) {
     const levels::BoardReport r = levels::CheckBoard(f, {Jobs()});
+    if (table.is_open()) table << levels::TableRow(r) << std::flush;
     if (r.faults.empty()) {
       std::cout << "ok    " << f << "  " << r.board->name << "\n";
       continue;
@@ -63,27 +76,15 @@ int RunCheck() {
 }
 
 int RunStats() {
-  std::cout << "| Board | Name | Ropes | Own pins | Foreign pins | Obstacles | Walls | Drags | "
-               "Drag length | Windings | Classes | Winning | Share | Clean | Bits | Naive |\n"
-               "|---|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n";
+  std::cout << levels::TableHeader();
   int failed = 0;
   for (const std::string& f : Files()) {
     const levels::BoardReport r = levels::CheckBoard(f, {Jobs()});
-    std::string base = f.substr(f.find_last_of('/') + 1);
     if (!r.faults.empty()) {
       ++failed;
       std::cerr << "windlass levels stats: " << f << ": " << r.faults.front() << "\n";
     }
-    if (!r.board) continue;
-    const levels::BoardStats s = levels::StatsOf(r);
-    char row[256];
-    std::snprintf(row, sizeof row,
-                  "| %s | %s | %d | %d | %d | %d | %d | %d | %.1f | %d | %d | %d | %.3f | %.0f | "
-                  "%.1f | %d |\n",
-                  base.substr(0, base.find('.')).c_str(), r.board->name.c_str(), s.ropes, s.ownPins,
-                  s.foreignPins, s.obstacles, s.walls, s.drags, s.length, s.windings, s.classes,
-                  s.winning, s.share, s.clean, s.bits, s.naiveWins);
-    std::cout << row;
+    std::cout << levels::TableRow(r);
   }
   return failed ? 1 : 0;
 }
@@ -227,6 +228,8 @@ app::Command app::LevelsCommand() {
         g_args.check->add_option("files", g_args.files, "Board files");
         g_args.check->add_option("--jobs", g_args.jobs, "Plays at once (default: one a processor)")
             ->check(CLI::Range(1, 256));
+        g_args.check->add_option("--table", g_args.table,
+                                 "Also write the table `levels stats` prints to this file");
         g_args.stats = cmd.add_subcommand("stats", "Print a table of each board's numbers");
         g_args.stats->add_option("files", g_args.files, "Board files");
         g_args.stats->add_option("--jobs", g_args.jobs, "Plays at once (default: one a processor)")

@@ -94,11 +94,12 @@ function(windlass_program name)
   _windlass_record(program ${name} "${rel}/")
 endfunction()
 
-# windlass_tests(DIR LIBS ... [ENV VAR=VALUE]): one GoogleTest program per *_test.cpp in DIR;
-# ENV sets one more variable in each test's environment. A folder without tests is a
+# windlass_tests(DIR LIBS ... [ENV VAR=VALUE] [FIXTURE NAME]): one GoogleTest program per
+# *_test.cpp in DIR; ENV sets one more variable in each test's environment; FIXTURE makes each
+# test wait for (and need) the CTest fixture NAME's setup. A folder without tests is a
 # configure error. The folder's programs and helpers may include only what LIBS brings.
 function(windlass_tests dir)
-  cmake_parse_arguments(T "" "ENV" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "ENV;FIXTURE" "LIBS" ${ARGN})
   set(env_mod "")
   if(T_ENV)
     string(FIND "${T_ENV}" "=" eq)
@@ -121,8 +122,12 @@ function(windlass_tests dir)
     add_executable(${target} ${src})
     target_link_libraries(${target} PRIVATE ${T_LIBS} windlass_test_support GTest::gtest
                                             GTest::gtest_main)
+    set(fixture "")
+    if(T_FIXTURE)
+      set(fixture FIXTURES_REQUIRED ${T_FIXTURE})
+    endif()
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "WINDLASS_ASSETS=${WINDLASS_ASSETS_DIR}"
+      PROPERTIES ENVIRONMENT "WINDLASS_ASSETS=${WINDLASS_ASSETS_DIR}" ${fixture}
                  ENVIRONMENT_MODIFICATION "${env_mod}")
   endforeach()
   windlass_folder(LIBS ${T_LIBS} windlass_test_support DIR ${dir})

@@ -1,6 +1,7 @@
 #include "app/levels/stats.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "app/levels/difficulty.h"
@@ -39,6 +40,27 @@ BoardStats StatsOf(const BoardReport& r) {
                                                  [](const Naive& n) { return n.won; }));
   }
   return s;
+}
+
+std::string TableHeader() {
+  return "| Board | Name | Ropes | Own pins | Foreign pins | Obstacles | Walls | Drags | "
+         "Drag length | Windings | Classes | Winning | Share | Clean | Bits | Naive |\n"
+         "|---|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n";
+}
+
+std::string TableRow(const BoardReport& r) {
+  if (!r.board) return "";
+  std::string base = r.file.substr(r.file.find_last_of('/') + 1);
+  base = base.substr(0, base.find('.'));
+  const BoardStats s = StatsOf(r);
+  char row[256];
+  std::snprintf(row, sizeof row,
+                "| %s | %s | %d | %d | %d | %d | %d | %d | %.1f | %d | %d | %d | %.3f | %.0f | "
+                "%.1f | %d |\n",
+                base.c_str(), r.board->name.c_str(), s.ropes, s.ownPins, s.foreignPins, s.obstacles,
+                s.walls, s.drags, s.length, s.windings, s.classes, s.winning, s.share, s.clean,
+                s.bits, s.naiveWins);
+  return row;
 }
 
 }  // namespace levels

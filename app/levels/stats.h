@@ -20,4 +20,9 @@ struct BoardStats {
 
 BoardStats StatsOf(const BoardReport& r);
 
+// The difficulty table of docs/levels.md: its two header lines, and a board's row (none for a
+// file that could not be read).
+std::string TableHeader();
+std::string TableRow(const BoardReport& r);
+
 }  // namespace levels

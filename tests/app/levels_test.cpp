@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -33,32 +32,6 @@ Result Levels(const std::string& args, const std::string& env = "") {
   const int raw = ::pclose(p);
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return r;
-}
-
-TEST(LevelsCheck, EveryShippedBoardPasses) {
-  const Result r = Levels("check");
-  EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("50 of 50 boards pass"), std::string::npos) << r.out;
-}
-
-TEST(LevelsStats, OneRowPerShippedBoard) {
-  const Result r = Levels("stats");
-  ASSERT_EQ(r.status, 0) << r.out;
-  int rows = 0;
-  for (size_t at = r.out.find("\n| "); at != std::string::npos; at = r.out.find("\n| ", at + 1))
-    ++rows;
-  EXPECT_EQ(rows, 50) << r.out;  // the header's first line starts the output, not after a newline
-  EXPECT_NE(r.out.find("| 01 | First knot | 1 | 1 | 0 | 0 | 0 | 1 |"), std::string::npos) << r.out;
-}
-
-TEST(LevelsStats, DocsShowTheCurrentTable) {
-  const Result r = Levels("stats");
-  ASSERT_EQ(r.status, 0) << r.out;
-  std::ifstream in(WINDLASS_ASSETS "/../docs/levels.md");
-  const std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const size_t at = doc.find("| Board |");
-  ASSERT_NE(at, std::string::npos) << "docs/levels.md has no table";
-  EXPECT_EQ(doc.substr(at), r.out) << "regenerate the table: windlass levels stats";
 }
 
 TEST(LevelsRender, DrawsOnePictureForEachBoard) {
