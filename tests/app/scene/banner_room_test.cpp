@@ -7,6 +7,10 @@
 
 #include "ads/sdk/ad_simulator.h"
 #include "engine/camera/camera.h"
+#include "engine/input/input.h"
+#include "engine/ui/pointer_events.h"
+#include "game/game_play.h"
+#include "rope/rope3d.h"
 #include "tests/app/scene/play_fixture.h"
 
 namespace {
@@ -59,6 +63,34 @@ TEST(BannerRoom, ThePlateFitsOnScreenAboveTheStrip) {
       EXPECT_EQ(cam.bottomInset, 0);
     }
   }
+}
+
+// A banner that comes while a knob is held: the knob stays under the finger, and the board is
+// reframed once it is let go.
+TEST(BannerRoom, WaitsForTheHeldKnobToBeLetGo) {
+  testing_support::PlayFixture f;
+  f.boardJson = kBoard;
+  f.play().ResetGame(false);
+  f.Frames(2);
+  const engine::Camera& cam = *f.scene.camera;
+  auto put = [&](Vec2 at) {
+    const Vec3 s = cam.WorldToScreenPoint({at.x, at.y, 0});
+    f.world.Get<engine::InputState>().pointerPosition = {s.x, s.y};
+  };
+  put({1.2f, -3.2f});
+  f.play().OnPointerDown(engine::PointerEventData{});
+  Rope3D* rope = f.play().CurrentRope();
+  ASSERT_NE(rope, nullptr);
+  sdk::AdSimulator::Get().ShowBannerStrip("AdMob", 162);
+  f.Frames(2);
+  EXPECT_EQ(cam.bottomInset, 0);
+  // The finger holds still on screen: the knob's target does not move.
+  const Vec3 before = rope->MovePoint->position();
+  f.play().OnDrag(engine::PointerEventData{});
+  EXPECT_EQ(rope->MovePoint->position(), before);
+  f.play().OnPointerUp(engine::PointerEventData{});
+  f.Frames(1);
+  EXPECT_NEAR(cam.bottomInset, 162.0f / 1920.0f, 1e-6f);
 }
 
 }  // namespace
