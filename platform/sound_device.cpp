@@ -3,11 +3,19 @@
 #include <SDL2/SDL.h>
 
 #include "engine/audio/audio.h"
+#include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
 #include "platform/sound_files.h"
 
 namespace platform {
+
+namespace {
+
+// Effects the others duck under.
+const std::vector<std::string> kLeads = {"win"};
+
+}  // namespace
 
 void SoundDevice::Open() {
   tried_ = true;
@@ -23,14 +31,20 @@ void SoundDevice::Open() {
   want.samples = 512;
   want.callback = &SoundDevice::Callback;
   want.userdata = this;
-  mixer_ = std::make_unique<SoundMixer>(
-      LoadSounds(engine::Platform::AssetsRoot() + "/Sound", want.freq));
+  const std::string folder = engine::Platform::AssetsRoot() + "/Sound";
+  mixer_ = std::make_unique<SoundMixer>(LoadSounds(folder, want.freq), want.freq,
+                                        LoadSounds(folder + "/Music", want.freq));
+  mixer_->SetLeads(kLeads);
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (!device_) {
     engine::Log::Info(std::string("Sound: no audio output (") + SDL_GetError() +
                       "), playing silent");
+    // Nothing will play: without the audio subsystem no driver thread stays behind.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    mixer_.reset();
     return;
   }
+  engine::Log::Debug(std::string("Sound: output open on ") + SDL_GetCurrentAudioDriver());
 }
 
 SoundDevice::~SoundDevice() {
@@ -54,13 +68,23 @@ void SoundDevice::Service() {
     SDL_PauseAudioDevice(device_, muted ? 1 : 0);
     paused_ = muted;
   }
-  if (requests.empty() && !muted) return;
   SDL_LockAudioDevice(device_);
-  if (muted)
+  if (muted) {
     mixer_->StopAll();
-  else
+  } else {
     for (const auto& r : requests) mixer_->Play(r.name, r.volume, r.pitch);
+    mixer_->SetMusic(engine::Audio::Music(), engine::Audio::MasterVolume());
+  }
+  const int64_t at = mixer_->samplesMixed();
   SDL_UnlockAudioDevice(device_);
+  if (!requests.empty() && !muted) {
+    // Where each frame's sounds enter the output, for a capture to be read against play.
+    std::string names;
+    for (const auto& r : requests) names += " " + r.name;
+    engine::Log::Debug("Sound: frame " +
+                       std::to_string(engine::World::Current().time().frameCount) +
+                       " at output sample " + std::to_string(at) + ":" + names);
+  }
 }
 
 }  // namespace platform

@@ -6,6 +6,10 @@ a rerun writes the same files:
 
     python3 tools/sound_effects.py [assets folder]
 
+It also makes the two music loops, assets/Sound/Music/hall.wav (the main screen) and
+board.wav (a board in play): quiet pads under a sparse pluck, rendered so that the end runs
+straight on into the start, at a lower rate to keep them small.
+
 Every sound starts from silence through a short rounded attack and ends on a fade to exact
 zero, so none clicks at either end; each is scaled to its own peak, all well below full scale,
 so that a few at once do not clip.
@@ -211,6 +215,22 @@ def home():
     return finish(room(t.s, 0.16), 0.38)
 
 
+def near():
+    # The knob near its socket with the rope ready to go home: a soft glint, E6 into G6.
+    t = Track(0.4)
+    t.add(0, bell(0.3, note("E6"), decay=0.06), 0.45)
+    t.add(0.05, bell(0.35, note("G6"), decay=0.09), 0.5)
+    return finish(room(t.s, 0.12), 0.20)
+
+
+def coin():
+    # Coins counted in or out: a bright double ting, B6 then E7.
+    t = Track(0.42)
+    t.add(0, bell(0.25, note("B6"), decay=0.05), 0.6)
+    t.add(0.06, bell(0.36, note("E7"), decay=0.1), 0.7)
+    return finish(room(t.s, 0.1), 0.24)
+
+
 def win():
     # The board won: C5 E5 G5 up to a ringing C6 chord with a glint on top.
     t = Track(1.35)
@@ -246,20 +266,86 @@ def skin():
     return finish(room(t.s, 0.2), 0.4, fade=0.08)
 
 
+# ---- the music loops ------------------------------------------------------------------------
+
+MUSIC_RATE = 16000  # soft pads and plucks: nothing up where a higher rate would be heard
+LOOP_SECONDS = 8.0
+
+
+def pad(seconds, names, attack=0.9):
+    """A soft held chord: each note a slow-swelling sine pair a few cents apart, fading out
+    over the chord's own length, so chords overlap and never end abruptly."""
+    n = int(seconds * RATE)
+    out = [0.0] * n
+    for name in names:
+        f = note(name)
+        for detune, level in ((1.0, 0.5), (1.003, 0.35), (2.0, 0.08)):
+            phase = 0.0
+            step = TAU * f * detune / RATE
+            for i in range(n):
+                t = i / RATE
+                rise = 0.5 - 0.5 * math.cos(math.pi * min(1.0, t / attack))
+                fall = 0.5 + 0.5 * math.cos(math.pi * t / seconds)
+                out[i] += level * rise * fall * math.sin(phase)
+                phase += step
+    return out
+
+
+def loop(chords, plucks, peak):
+    """Chords (start beat, length in beats, notes) and plucks (beat, note, level) at 60 beats
+    a minute over LOOP_SECONDS; what rings past the end is laid over the start, so the loop
+    has no seam."""
+    tail = 3.0
+    t = Track(LOOP_SECONDS + tail)
+    for beat, beats, names in chords:
+        t.add(beat, pad(beats + 1.5, names), 0.5)
+    for beat, name, level in plucks:
+        t.add(beat, mallet(1.2, note(name), decay=0.35, attack=0.01), level)
+    s = room(t.s, 0.3)
+    n = int(LOOP_SECONDS * RATE)
+    out = s[:n]
+    for i, v in enumerate(s[n:]):
+        out[i % n] += v
+    top = max(abs(v) for v in out) or 1.0
+    return [v * peak / top for v in out]
+
+
+def hall_music():
+    # The main screen: F major 7 to C add 9, slow, a pluck now and then.
+    chords = [(0, 4, ("F3", "A3", "C4", "E4")), (4, 4, ("C3", "G3", "D4", "E4"))]
+    plucks = [(0.5, "A4", 0.5), (2.0, "C5", 0.35), (3.0, "E5", 0.3), (4.5, "G4", 0.5),
+              (6.0, "D5", 0.35), (7.0, "C5", 0.3)]
+    return loop(chords, plucks, 0.12)
+
+
+def board_music():
+    # A board in play: A minor 7 to F add 9 under a gentle pentatonic walk, lighter still.
+    chords = [(0, 2, ("A2", "E3", "G3", "C4")), (2, 2, ("F2", "C3", "G3", "A3")),
+              (4, 2, ("C3", "G3", "D4", "E4")), (6, 2, ("G2", "D3", "A3", "C4"))]
+    plucks = [(0.0, "E5", 0.35), (1.0, "G5", 0.25), (1.5, "A5", 0.2), (2.5, "C5", 0.3),
+              (3.5, "D5", 0.25), (4.5, "E5", 0.3), (5.5, "G5", 0.25), (6.5, "D5", 0.3),
+              (7.25, "C5", 0.2)]
+    return loop(chords, plucks, 0.10)
+
+
+MUSIC = {"hall": hall_music, "board": board_music}
+
+
 SOUNDS = {"tap": tap, "pick": pick, "wind": wind, "unwind": unwind, "wrong": wrong,
-          "home": home, "win": win, "lose": lose, "skin": skin}
+          "home": home, "near": near, "coin": coin, "win": win, "lose": lose, "skin": skin}
 
 
-def write(path, samples):
+def write(path, samples, rate=RATE):
     frames = b"".join(struct.pack("<h", round(max(-1.0, min(1.0, v)) * 32767)) for v in samples)
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
-        w.setframerate(RATE)
+        w.setframerate(rate)
         w.writeframes(frames)
 
 
 def main():
+    global RATE
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "assets")
     out = os.path.join(root, "Sound")
@@ -272,6 +358,18 @@ def main():
         total += os.path.getsize(path)
         print("%-7s %.2f s  peak %.2f" % (name, len(samples) / RATE, max(map(abs, samples))))
     print("%d sounds, %d KB in %s" % (len(SOUNDS), total // 1024, os.path.normpath(out)))
+
+    RATE = MUSIC_RATE
+    folder = os.path.join(out, "Music")
+    os.makedirs(folder, exist_ok=True)
+    total = 0
+    for name, make in MUSIC.items():
+        samples = make()
+        path = os.path.join(folder, name + ".wav")
+        write(path, samples, MUSIC_RATE)
+        total += os.path.getsize(path)
+        print("%-7s %.2f s  peak %.2f (loop)" % (name, len(samples) / RATE, max(map(abs, samples))))
+    print("%d loops, %d KB in %s" % (len(MUSIC), total // 1024, os.path.normpath(folder)))
 
 
 if __name__ == "__main__":

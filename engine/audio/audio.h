@@ -21,6 +21,7 @@ class AudioState final : public Service {
   static constexpr size_t kMaxPending = 64;
   float masterVolume = 1;
   std::vector<SoundRequest> pending;
+  std::string music;  // the loop asked for now, "" for none
 };
 
 // Master volume and one-shot sound effects for the current world. Headless, requests
@@ -35,6 +36,11 @@ class Audio {
   static void PlayOneShot(std::string_view name, float volumeScale = 1, float pitch = 1);
   // Everything asked for since the last drain, in order; the queue is left empty.
   static std::vector<SoundRequest> DrainRequests();
+  // The music loop that should play now ("" for none), at the master volume; the front end
+  // fades between loops when it changes. Asked for whatever the volume: it is a state, not
+  // a request, and sound switched on again picks it up.
+  static void SetMusic(std::string_view name) { State().music = std::string(name); }
+  static const std::string& Music() { return State().music; }
 
  private:
   static AudioState& State() { return World::Current().Get<AudioState>(); }
