@@ -8,13 +8,16 @@
 #include "engine/ui/button.h"
 #include "game/game.h"
 #include "game/game_play.h"
+#include "game/user.h"
 #include "rope/pin.h"
 #include "rope/rope3d.h"
 #include "rope/rope_socket.h"
 #include "rope/stage.h"
 #include "ui/screens/fail_screen.h"
+#include "ui/screens/main_screen.h"
 #include "ui/screens/succ_screen.h"
 #include "ui/skin_manager.h"
+#include "ui/ui_manager.h"
 
 namespace {
 
@@ -49,14 +52,23 @@ void SoundCues::Awake() {
   if (!live_) return;
   clickListener_ = world().Get<engine::ButtonClicks>().onClick.AddListener(
       [](engine::Button&) { engine::Audio::PlayOneShot(sound::kTap); });
-  skinHandler_ = GGame::Game::SkinManager().CurrentSkinId.AddChangedHandler(
-      [](int) { engine::Audio::PlayOneShot(sound::kSkin); });
+  skin_ = GGame::Game::SkinManager().CurrentSkinId.Value();
+  skinHandler_ = GGame::Game::SkinManager().CurrentSkinId.AddChangedHandler([this](int id) {
+    if (id != skin_) engine::Audio::PlayOneShot(sound::kSkin);
+    skin_ = id;
+  });
+  coins_ = GGame::Game::User().Coins.Value();
+  coinHandler_ = GGame::Game::User().Coins.AddChangedHandler([this](int coins) {
+    if (coins != coins_) engine::Audio::PlayOneShot(sound::kCoin);
+    coins_ = coins;
+  });
 }
 
 void SoundCues::OnDestroy() {
   if (!live_) return;
   world().Get<engine::ButtonClicks>().onClick.RemoveListener(clickListener_);
   GGame::Game::SkinManager().CurrentSkinId.RemoveChangedHandler(skinHandler_);
+  GGame::Game::User().Coins.RemoveChangedHandler(coinHandler_);
 }
 
 SoundCues::Seen SoundCues::Look(Rope3D* rope) {
@@ -66,6 +78,8 @@ SoundCues::Seen SoundCues::Look(Rope3D* rope) {
   s.bad = !rope->IsVaild() || rope->HasObstacle() || rope->IsCrossOtherRope;
   // Home as the level-won test and the progress bar count it.
   s.home = rope->IsComplete() && rope->IsVaild() && !rope->HasObstacle();
+  s.open = rope->StartHole && rope->StartHole->Socket && rope->StartHole->Socket->IsShow();
+  s.ready = rope->CheckComplete() && !s.bad;
   return s;
 }
 
@@ -74,7 +88,11 @@ void SoundCues::LateUpdate() {
   GamePlay* play = GamePlay::Instance;
   if (!play) return;
   windPitch_ = unwindPitch_ = 0;
-  wrong_ = false;
+  wrong_ = near_ = false;
+  // The main screen's loop while it shows (play may go on under it), else the board's.
+  UIManager* ui = UIManager::Instance;
+  const bool hall = ui && ui->MainScreen && ui->MainScreen->gameObject()->activeInHierarchy();
+  engine::Audio::SetMusic(hall ? sound::kHallMusic : sound::kBoardMusic);
 
   Rope3D* held = play->CurrentRope();
   const bool released = held_ && held_.get() != held;
@@ -93,6 +111,7 @@ void SoundCues::LateUpdate() {
   if (windPitch_ > 0) engine::Audio::PlayOneShot(sound::kWind, 1, windPitch_);
   if (unwindPitch_ > 0) engine::Audio::PlayOneShot(sound::kUnwind, 1, unwindPitch_);
   if (wrong_) engine::Audio::PlayOneShot(sound::kWrong);
+  if (near_) engine::Audio::PlayOneShot(sound::kNear);
 
   // The result sounds come with their popups, as the player sees the outcome.
   if (SuccScreen* s = SuccScreen::Instance; s && s != succ_.get())
@@ -129,6 +148,8 @@ void SoundCues::Compare(Seen& seen, bool released) {
   if (shared < seen.wound.size()) unwindPitch_ = std::max(unwindPitch_, WindPitch(ownNow + 1));
   // Turning invalid is heard once, as it shows; so is every foreign pin wound.
   if (foreign || (now.bad && !seen.bad)) wrong_ = true;
+  // The socket opens as the knob comes near; heard when a drop there would go home.
+  if (now.open && !seen.open && now.ready) near_ = true;
   if (now.home && !seen.home) engine::Audio::PlayOneShot(sound::kHome);
   // Let go at its own socket without coming home: not yet.
   if (released && !now.home && rope.StartHole && rope.StartHole->Socket &&

@@ -7,6 +7,7 @@
 #include "ads/sdk/ad_simulator.h"
 #include "analytics/sdk/game_analytics.h"
 #include "app/sim/sim_hall.h"
+#include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/gfx/sprite_renderer.h"
@@ -245,6 +246,8 @@ json BuildDump(const DumpInputs& in) {
   d["events"] = events;
   d["ads"] = Ads(w);
   d["sounds"] = in.sounds;
+  const std::string& music = engine::Audio::Music();
+  d["music"] = music.empty() ? json(nullptr) : json(music);
   d["log"] = in.log;
   d["prefs"] = Prefs();
   return d;

@@ -59,6 +59,10 @@ TEST_F(HallFlows, SkinRewardWithAFinishedVideoMakesTheSkinCurrentAndPlaysOn) {
   const int skin = CheckOffered(d["offered"]);
   const json& used = d["used"];
   EXPECT_EQ(used["prefs"]["CurrentSkinId"], skin);
+  // The script plays with sound on: the skin taken is heard after the button's tap.
+  std::vector<std::string> heard;
+  for (const json& s : used["sounds"]) heard.push_back(s["name"]);
+  EXPECT_EQ(heard, (std::vector<std::string>{"tap", "skin"}));
   EXPECT_EQ(used["prefs"]["LastSkinRewardLevel"], 7);
   EXPECT_EQ(used["prefs"]["SkinRewardToPlayed"], -1);
   EXPECT_TRUE(HasEvent(used, "item_type", "Skin_get"));
@@ -143,6 +147,8 @@ TEST_F(HallFlows, HomeSettingsToggleAndPersistAcrossARestartThenATapPlays) {
   EXPECT_EQ(home["hall"]["sound"], "off");
   EXPECT_EQ(home["hall"]["volume"], 0);
   EXPECT_EQ(home["hall"]["vibrator"], "on");
+  EXPECT_EQ(home["sounds"], json::array());
+  EXPECT_EQ(home["music"], "hall");  // named for the screen, heard once sound is on
   EXPECT_EQ(first["panel open"]["hall"]["settings"], "open");
   const json& toggled = first["toggled"];
   EXPECT_EQ(toggled["prefs"]["SoundEnable"], 1);
@@ -150,6 +156,9 @@ TEST_F(HallFlows, HomeSettingsToggleAndPersistAcrossARestartThenATapPlays) {
   EXPECT_EQ(toggled["hall"]["sound"], "on");
   EXPECT_EQ(toggled["hall"]["volume"], 1);
   EXPECT_EQ(toggled["hall"]["vibrator"], "off");
+  // Turning sound on is heard (the button's tap comes after its action); so is the next.
+  ASSERT_EQ(toggled["sounds"].size(), 2u);
+  EXPECT_EQ(toggled["sounds"][0]["name"], "tap");
   EXPECT_EQ(first["panel closed"]["hall"]["settings"], "closed");
 
   auto second = Play("home_restart", prefs);
@@ -168,6 +177,7 @@ TEST_F(HallFlows, HomeSettingsToggleAndPersistAcrossARestartThenATapPlays) {
   EXPECT_TRUE(Has(played["screens"], "GameScreen"));
   EXPECT_FALSE(Has(played["screens"], "MainScreen"));
   EXPECT_EQ(played["currentLevel"], 2);
+  EXPECT_EQ(played["music"], "board");
   bool started = false;
   for (const json& e : played["events"])
     started |= e.value("status", "") == "Start" && e.value("progression_03", "") == "2";

@@ -173,4 +173,24 @@ TEST_F(ScreenFlows, CountdownEndOffersRestartAndArriveOffersItAtOnce) {
   EXPECT_FALSE(arrive["texts"].contains("CompletedText"));
 }
 
+// With sound on, each moment of a played board is heard once, in the order it happens, and
+// the board's music plays under it.
+TEST_F(ScreenFlows, PlayedBoardSoundsEachMomentInOrder) {
+  auto d = Play("sounds");
+  ASSERT_EQ(d.size(), 4u);
+  EXPECT_EQ(d["start"]["sounds"], json::array());
+  EXPECT_EQ(d["start"]["music"], "board");
+  auto names = [](const json& dump) {
+    std::vector<std::string> out;
+    for (const json& s : dump["sounds"]) out.push_back(s["name"]);
+    return out;
+  };
+  // The knob taken, its pin wound, the socket opening for it, home, and the popup.
+  EXPECT_EQ(names(d["won"]), (std::vector<std::string>{"pick", "wind", "near", "home", "win"}));
+  EXPECT_EQ(d["won"]["music"], "board");
+  EXPECT_EQ(names(d["next"]), std::vector<std::string>{"tap"});
+  EXPECT_EQ(names(d["lost"]), std::vector<std::string>{"lose"});
+}
+
+
 }  // namespace

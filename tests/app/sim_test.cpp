@@ -226,7 +226,7 @@ TEST_F(SimTest, DumpsListTheSoundsAskedForSinceThePreviousDump) {
     EXPECT_EQ(s["volume"], 1);
     EXPECT_EQ(s["pitch"], 1);  // one own pin: the sound's own note
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"pick", "wind", "home", "win"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"pick", "wind", "near", "home", "win"}));
   EXPECT_EQ(r.dumps[2]["sounds"], json::array());
 }
 
@@ -247,7 +247,7 @@ TEST_F(SimTest, DumpHoldsEveryDocumentedField) {
   const json& d = r.dumps.at(0);
   const char* top[] = {"label",    "frame",       "time",  "timeScale", "state",     "currentLevel",
                        "levelNum", "currentRope", "ropes", "pins",      "obstacles", "sockets",
-                       "screens",  "events",      "log",   "prefs",     "sounds"};
+                       "screens",  "events",      "log",   "prefs",     "sounds",    "music"};
   for (const char* k : top) EXPECT_TRUE(d.contains(k)) << k;
   EXPECT_EQ(d["currentRope"], "red");
   const json& rope = d["ropes"].at(0);

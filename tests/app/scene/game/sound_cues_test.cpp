@@ -16,6 +16,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/pointer_events.h"
+#include "game/user.h"
 #include "rope/rope3d.h"
 #include "tests/app/scene/play_fixture.h"
 #include "ui/screens/paused_screen.h"
@@ -129,7 +130,7 @@ TEST(SoundCues, PlayAsksForItsSoundsInOrder) {
          p.Release();
          p.Seconds(0.5f);  // the success popup comes 0.2 s after the win
        },
-       {"pick", "wind", "wind", "home", "win"}},
+       {"pick", "wind", "wind", "near", "home", "win"}},
       {"a pin wound and swept back",
        kTwoPins,
        [](Player& p) {
@@ -176,14 +177,29 @@ TEST(SoundCues, PlayAsksForItsSoundsInOrder) {
          p.Frames(1);
        },
        {"tap"}},
-      // Once, though every earlier row's game listened for skins too.
+      // Once, though every earlier row's game listened for skins too; the same skin told
+      // again is no new skin.
       {"a skin won",
        kTwoPins,
        [](Player& p) {
          GGame::Game::SkinManager().CurrentSkinId.SetValue(2);
          p.Frames(1);
+         GGame::Game::SkinManager().CurrentSkinId.SetValue(2);
+         p.Frames(1);
        },
        {"skin"}},
+      {"coins in, coins out, a count told again",
+       kTwoPins,
+       [](Player& p) {
+         GGame::IntAttrValue& coins = GGame::Game::User().Coins;
+         coins.SetValue(coins.Value() + 25);
+         p.Frames(10);
+         coins.Refresh();  // the counter showing itself is no change
+         p.Frames(10);
+         coins.SetValue(coins.Value() - 25);
+         p.Frames(1);
+       },
+       {"coin", "coin"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
