@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
+#include "platform/alsa_log.h"
 #include "platform/sound_files.h"
 
 namespace platform {
@@ -19,6 +20,7 @@ const std::vector<std::string> kLeads = {"win"};
 
 void SoundDevice::Open() {
   tried_ = true;
+  RouteAlsaMessagesToLog();
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     engine::Log::Info(std::string("Sound: no audio output (") + SDL_GetError() +
                       "), playing silent");

@@ -2,6 +2,7 @@
 // written to a file of 32-bit float samples, read back here.
 #include "platform/sound_device.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
 #include "platform/sound_files.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -94,6 +96,53 @@ TEST(SoundDevice, WithSoundOffTheOutputIsNeverOpened) {
   for (int i = 0; i < 3; ++i) device.Service();
   EXPECT_FALSE(device.open());
   EXPECT_FALSE(fs::exists(file));
+}
+
+// A machine with no sound card for ALSA (made so here by naming a card that is not there):
+// ALSA's complaints go to the log at debug level, not to stderr, and the game says once, at
+// info, that it plays silent. Where the machine's default output is a sound server instead,
+// the device may open; ALSA still says nothing on stderr.
+TEST(SoundDevice, AnOutputThatCannotOpenIsToldOnceAndAlsaStaysOffStderr) {
+  ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+  ::setenv("ALSA_CARD", "WindlassNoSuchCard", 1);
+  const fs::path errFile = CapturePath("stderr");
+  testing_support::LogCapture log;
+  bool open = false;
+  {
+    // stderr into a file while the device tries.
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    const int fd = ::open(errFile.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ::dup2(fd, 2);
+    ::close(fd);
+    {
+      engine::World world;
+      engine::Audio::SetMasterVolume(1);
+      platform::SoundDevice device;
+      for (int i = 0; i < 3; ++i) {
+        engine::Audio::PlayOneShot("tap");
+        device.Service();
+      }
+      open = device.open();
+    }
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+  }
+  std::ifstream in(errFile);
+  const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  fs::remove(errFile);
+  EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+  if (open) return;
+  int told = 0;
+  for (const std::string& line : log.At(engine::LogLevel::Info))
+    told += line.rfind("Sound: no audio output", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(told, 1);
+  bool alsaLogged = false;
+  for (const std::string& line : log.At(engine::LogLevel::Debug))
+    alsaLogged = alsaLogged || line.rfind("ALSA: ", 0) == 0;
+  EXPECT_TRUE(alsaLogged);  // what it said is kept for --verbose
 }
 
 }  // namespace
