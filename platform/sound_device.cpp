@@ -53,6 +53,14 @@ SoundDevice::~SoundDevice() {
   if (device_) SDL_CloseAudioDevice(device_);
 }
 
+int64_t SoundDevice::outputSamples() const {
+  if (!device_) return 0;
+  SDL_LockAudioDevice(device_);
+  const int64_t n = mixer_->samplesMixed();
+  SDL_UnlockAudioDevice(device_);
+  return n;
+}
+
 void SoundDevice::Callback(void* self, uint8_t* stream, int len) {
   auto* s = static_cast<SoundDevice*>(self);
   s->mixer_->Mix(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float)));

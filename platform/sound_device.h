@@ -16,6 +16,8 @@ class SoundDevice {
   ~SoundDevice();
 
   bool open() const { return device_ != 0; }
+  // Samples the output has been handed since it opened (0 before): its clock.
+  int64_t outputSamples() const;
   // Plays what the current world asked for since the last call; everything stops while
   // the master volume is 0 (sound switched off).
   void Service();
