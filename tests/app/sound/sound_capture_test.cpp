@@ -81,12 +81,14 @@ void WriteWav(const fs::path& file, const std::vector<float>& s) {
 }
 
 // Plays board 01's solution and the popup after it, one frame per 1/60 s of output, on a
-// disk audio driver writing about four times as fast as it would play.
+// disk audio driver writing about twice as fast as it would play (frames that fall behind
+// it run at once, so a loaded machine bunches them a little but the capture is still read
+// against where each frame's sounds entered the output).
 Played PlayBoardOne(bool soundOn, const fs::path& file) {
   fs::remove(file);
   ::setenv("SDL_AUDIODRIVER", "disk", 1);
   ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-  ::setenv("SDL_DISKAUDIODELAY", "3", 1);  // milliseconds between 512-sample writes
+  ::setenv("SDL_DISKAUDIODELAY", "6", 1);  // milliseconds between 512-sample writes
   const std::string text = std::string(R"({"prefs": {"LevelNum": 1, "SoundEnable": )") +
                            (soundOn ? "1" : "0") +
                            R"(}, "steps": [{"frames": 30}, {"solve": true}, {"frames": 120}]})";
