@@ -192,5 +192,4 @@ TEST_F(ScreenFlows, PlayedBoardSoundsEachMomentInOrder) {
   EXPECT_EQ(names(d["lost"]), std::vector<std::string>{"lose"});
 }
 
-
 }  // namespace

@@ -67,6 +67,26 @@ await page.addInitScript(() => {
     localStorage.setItem("windlass/prefs/SoundEnable", "i:1");
     sessionStorage.setItem("testSeeded", "1");
   }
+  // What the page sends to its speakers: every node connected to an audio context's output
+  // is heard by an analyser too, whose loudest sample is kept.
+  window.testAudio = { peak: 0, loudBlocks: 0 };
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    if (target instanceof AudioDestinationNode) {
+      const analyser = this.context.createAnalyser();
+      analyser.fftSize = 2048;
+      connect.call(this, analyser);
+      const block = new Float32Array(analyser.fftSize);
+      setInterval(() => {
+        analyser.getFloatTimeDomainData(block);
+        let peak = 0;
+        for (const v of block) peak = Math.max(peak, Math.abs(v));
+        window.testAudio.peak = Math.max(window.testAudio.peak, peak);
+        if (peak > 0.2) ++window.testAudio.loudBlocks;
+      }, 10);
+    }
+    return connect.call(this, target, ...rest);
+  };
   window.testTouches = { seen: 0, leftToBrowser: 0 };
   for (const type of ["touchstart", "touchmove", "touchend"])
     window.addEventListener(type, (e) => {
@@ -151,6 +171,11 @@ try {
     await stored("LevelNum"));
   await waitForFrame(page, (await frames(page)) + 40);
   await shot("02-won.png");
+  // The pluck, the rope home and the win chime all peak well above 0.2; the music under them
+  // stays near 0.1.
+  const heard = await page.evaluate(() => window.testAudio);
+  check(heard.peak > 0.2 && heard.peak <= 1 && heard.loudBlocks > 0,
+    "the play was heard through the page's audio, never above full scale", JSON.stringify(heard));
 
   const vibrations = await page.evaluate(() => window.testVibrations);
   check(vibrations.some((p) => JSON.stringify(p) === "[0,15,30]"),
