@@ -12,32 +12,16 @@ import copy
 import json
 import math
 import os
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen import allowed, simplify, write  # noqa: E402
+from gen import allowed, check, simplify, solve, write  # noqa: E402
 
 SMALL = 0.3         # a round block under this radius reads as a speck beside a pin
 PIN_RADIUS = 0.3    # a foreign pin, as the generator places them
 BLOCK_RADIUS = 0.34  # the least block that reads as a piece of its own
 MOST_BITS_LOST = 1.0  # a step may make the board this much easier, in bits
-
-
-def solve(windlass, path, jobs):
-    r = subprocess.run([windlass, 'levels', 'solve', '--json', '--jobs', str(jobs), path],
-                       capture_output=True, text=True)
-    try:
-        return json.loads(r.stdout)['boards'][0]
-    except (ValueError, KeyError, IndexError):
-        return None
-
-
-def check(windlass, path, jobs):
-    r = subprocess.run([windlass, 'levels', 'check', '--jobs', str(jobs), path],
-                       capture_output=True, text=True)
-    return r.returncode == 0, (r.stdout.strip().splitlines() or [r.stderr])[0]
 
 
 def bits(s):

@@ -500,7 +500,7 @@ def solve(windlass, path, jobs):
 def check(windlass, path, jobs):
     r = subprocess.run([windlass, 'levels', 'check', '--jobs', str(jobs), path],
                        capture_output=True, text=True)
-    return r.returncode == 0, r.stdout.strip().splitlines()[0] if r.stdout else r.stderr
+    return r.returncode == 0, (r.stdout.strip().splitlines() or [r.stderr])[0]
 
 
 def intended_name(h):
