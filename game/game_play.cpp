@@ -165,6 +165,7 @@ void GamePlay::EnterGameState() {
 void GamePlay::EnterResultState(bool /*isSucc*/, bool /*arrive*/) {
   if (GameState == ::GameState::Result) return;
   GameState = ::GameState::Result;
+  LetGoInPlace();
   IsNewRecord = false;
   ::User& user = GGame::Game::User();
   if (user.BestScore.Value() < Score()) {
@@ -299,6 +300,13 @@ void GamePlay::OnPointerUp(const engine::PointerEventData&) {
     else
       landing_ = rope;
   }
+  currentRope_.reset();
+}
+
+// The player did not let go, so the socket is not asked: a knob carried there by the finger
+// would otherwise go home from under a popup. A rope already let go (landing_) keeps its drop.
+void GamePlay::LetGoInPlace() {
+  if (Rope3D* rope = currentRope_) rope->StopMove();
   currentRope_.reset();
 }
 

@@ -71,6 +71,9 @@ class GamePlay : public engine::Component {
   void OnPointerDown(const engine::PointerEventData& e);
   void OnDrag(const engine::PointerEventData& e);
   void OnPointerUp(const engine::PointerEventData& e);
+  // Play stops under the finger (the pause popup, the result): the held rope is let go with
+  // its knob where it is and no drop judged, and the rest of that gesture moves nothing.
+  void LetGoInPlace();
 
   int32_t m_KnobLayerMask = 0;
   int32_t m_groundLayerMask = 0;

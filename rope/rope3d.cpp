@@ -171,6 +171,10 @@ void Rope3D::StartMove() {
   finger_ = transform()->position().xy();
 }
 
+void Rope3D::StopMove() {
+  StartMove();  // the same: the target under the knob, no route and no finger left over
+}
+
 Vec2 Rope3D::ClampToKnobArea(Vec2 p) const {
   return {engine::Clamp(p.x, KnobAreaMin.x, KnobAreaMax.x),
           engine::Clamp(p.y, KnobAreaMin.y, KnobAreaMax.y)};

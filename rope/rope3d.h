@@ -78,6 +78,9 @@ class Rope3D : public engine::Component {
   // as walls and pins let it, sliding along what it meets.
   void StartMove();
   void Move(engine::Vec2 delta);
+  // A drag cut short (the game paused under the finger): the knob stops where it is and its
+  // target comes back to it, so nothing of the drag is left to travel.
+  void StopMove();
   void OnEnterSocket(engine::Vec3 worldPos);
 
   // The pin probe: hits on "Wall" along the last straight run, nearest the knob first.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -133,6 +134,67 @@ TEST_F(HallFlows, PauseStopsGameTimeUntilThePopupIsClicked) {
   EXPECT_FALSE(Has(resumed["screens"], "PausedScreen"));
   EXPECT_GT(resumed["time"].get<double>(), paused["time"].get<double>() + 0.4);
   EXPECT_EQ(resumed["state"], "Gaming");
+}
+
+// The one rope's knob in a dump, on the board plane.
+std::pair<double, double> Knob(const json& dump) {
+  const json& k = dump["ropes"][0]["knob"];
+  return {k[0].get<double>(), k[1].get<double>()};
+}
+
+// A pause that comes while a knob is held ends the drag where the knob is: what the finger
+// does under the popup and after it reaches no rope, until a new press.
+TEST_F(HallFlows, PauseWhileDraggingLetsTheKnobGoWhereItIs) {
+  auto d = Play("pause_drag");
+  ASSERT_EQ(d.size(), 7u);
+  const json& way = d["on its way"];
+  EXPECT_EQ(way["currentRope"], "red");
+  const auto stopped = Knob(d["paused"]);
+  // Caught still trailing the finger's last jump to y = -1.
+  EXPECT_LT(stopped.second, -1.1);
+  EXPECT_GT(stopped.second, Knob(way).second - 1e-6);
+  EXPECT_TRUE(d["paused"]["currentRope"].is_null());
+  for (const char* label : {"moved under the popup", "resumed", "same gesture after resuming"}) {
+    SCOPED_TRACE(label);
+    const json& at = d[label];
+    EXPECT_TRUE(at["currentRope"].is_null());
+    EXPECT_EQ(Knob(at), stopped);
+    EXPECT_EQ(at["state"], "Gaming");
+  }
+  EXPECT_TRUE(Has(d["moved under the popup"]["screens"], "PausedScreen"));
+  EXPECT_FALSE(Has(d["resumed"]["screens"], "PausedScreen"));
+  // A new press takes the rope up again, and the knob follows the finger's 2.3 up from it.
+  const json& again = d["new press"];
+  EXPECT_EQ(again["currentRope"], "red");
+  EXPECT_NEAR(Knob(again).first, 0, 1e-3);
+  EXPECT_NEAR(Knob(again).second, stopped.second + 2.3, 1e-3);
+  // The fail popup stops play the same way.
+  const json& failed = d["moved under the fail popup"];
+  EXPECT_EQ(failed["state"], "Result");
+  EXPECT_TRUE(Has(failed["screens"], "FailScreen"));
+  EXPECT_TRUE(failed["currentRope"].is_null());
+  EXPECT_EQ(Knob(failed), Knob(again));
+}
+
+// A knob carried onto its socket when the window loses focus is not dropped there: the
+// player did not let go. The board is won only by a drop of their own after resuming.
+TEST_F(HallFlows, PauseForTheBackgroundJudgesNoDrop) {
+  auto d = Play("background_drag");
+  ASSERT_EQ(d.size(), 4u);
+  const auto atSocket = Knob(d["at the socket"]);
+  EXPECT_NEAR(atSocket.second, 4, 1e-3);
+  EXPECT_TRUE(d["at the socket"]["sockets"][0]["shown"]);
+  for (const char* label : {"let go under the popup", "resumed"}) {
+    SCOPED_TRACE(label);
+    const json& at = d[label];
+    EXPECT_EQ(at["state"], "Gaming");
+    EXPECT_FALSE(at["ropes"][0]["complete"]);
+    EXPECT_EQ(Knob(at), atSocket);
+    EXPECT_TRUE(at["currentRope"].is_null());
+  }
+  const json& dropped = d["dropped by a new press"];
+  EXPECT_TRUE(dropped["ropes"][0]["complete"]);
+  EXPECT_EQ(dropped["state"], "Result");
 }
 
 TEST_F(HallFlows, HomeSettingsToggleAndPersistAcrossARestartThenATapPlays) {
