@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,8 +60,9 @@ struct Picture {
   std::vector<uint8_t> rgba;
 };
 
-// A white square, unlit, on black, seen straight from above.
-Picture DrawSquare(platform::AntiAliasing aa, float cx, float cy, float half, float degrees) {
+// One frame of what `build` puts in a fresh world, drawn offscreen with `aa`; not drawn when
+// no OpenGL context can be had.
+Picture Draw(platform::AntiAliasing aa, const std::function<void(platform::FrontEnd&)>& build) {
   Picture p;
   platform::FrontEndOptions o;
   o.offscreen = true;
@@ -72,31 +74,38 @@ Picture DrawSquare(platform::AntiAliasing aa, float cx, float cy, float half, fl
   if (!fe) return p;
   engine::World world;
   fe->Attach(world);
-  fe->renderer().light.color = Color::Black();
-  fe->renderer().light.ambient = Color::White();
-  fe->renderer().light.specular = 0;
-  fe->renderer().background = Color::Black();
-  // Far above with a narrow field: nearly parallel rays, one world unit a pixel.
-  GameObject* cam = GameObject::Create("Camera");
-  cam->transform()->SetPosition({0, 0, 100});
-  cam->AddComponent<engine::Camera>()->fieldOfView = 2 * std::atan(kH / 2.0f / 100) * 57.29578f;
-  auto m = std::make_shared<engine::Mesh>();
-  m->vertices = {{-half, -half, 0}, {half, -half, 0}, {half, half, 0}, {-half, half, 0}};
-  m->normals.assign(4, {0, 0, 1});
-  m->subMeshes = {{0, 1, 2, 0, 2, 3}};
-  GameObject* sq = GameObject::Create("Square");
-  sq->transform()->SetPosition({cx, cy, 0});
-  sq->transform()->SetRotation(engine::Quat::Euler({0, 0, degrees}));
-  sq->AddComponent<engine::MeshFilter>()->SetMesh(m);
-  auto mat = std::make_shared<engine::Material>();
-  mat->color = Color::White();
-  sq->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(mat);
+  build(*fe);
   fe->Frame(1.0f / 60);
   int w = 0, h = 0;
   p.rgba = fe->ReadView(&w, &h);
   p.drawn = w == kW && h == kH;
   fe->Detach();
   return p;
+}
+
+// A white square, unlit, on black, seen straight from above.
+Picture DrawSquare(platform::AntiAliasing aa, float cx, float cy, float half, float degrees) {
+  return Draw(aa, [&](platform::FrontEnd& fe) {
+    fe.renderer().light.color = Color::Black();
+    fe.renderer().light.ambient = Color::White();
+    fe.renderer().light.specular = 0;
+    fe.renderer().background = Color::Black();
+    // Far above with a narrow field: nearly parallel rays, one world unit a pixel.
+    GameObject* cam = GameObject::Create("Camera");
+    cam->transform()->SetPosition({0, 0, 100});
+    cam->AddComponent<engine::Camera>()->fieldOfView = 2 * std::atan(kH / 2.0f / 100) * 57.29578f;
+    auto m = std::make_shared<engine::Mesh>();
+    m->vertices = {{-half, -half, 0}, {half, -half, 0}, {half, half, 0}, {-half, half, 0}};
+    m->normals.assign(4, {0, 0, 1});
+    m->subMeshes = {{0, 1, 2, 0, 2, 3}};
+    GameObject* sq = GameObject::Create("Square");
+    sq->transform()->SetPosition({cx, cy, 0});
+    sq->transform()->SetRotation(engine::Quat::Euler({0, 0, degrees}));
+    sq->AddComponent<engine::MeshFilter>()->SetMesh(m);
+    auto mat = std::make_shared<engine::Material>();
+    mat->color = Color::White();
+    sq->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(mat);
+  });
 }
 
 struct EdgeError {
@@ -152,35 +161,20 @@ TEST(EdgeSmoothingTest, EdgePixelsTakeTheFractionOfThePixelTheShapeCovers) {
 TEST(EdgeSmoothingTest, CanvasPanelsSidesTakeTheFractionOfThePixelTheyCover) {
   const engine::Rect panel{10.3f, 20.6f, 30.45f, 17.2f};  // screen pixels from the bottom-left
   auto draw = [&](platform::AntiAliasing aa) {
-    Picture p;
-    platform::FrontEndOptions o;
-    o.offscreen = true;
-    o.width = kW;
-    o.height = kH;
-    o.antiAliasing = aa;
-    std::string why;
-    std::unique_ptr<platform::FrontEnd> fe = platform::FrontEnd::Open(o, &why);
-    if (!fe) return p;
-    engine::World world;
-    fe->Attach(world);
-    fe->renderer().background = Color::Black();
-    GameObject* canvas = GameObject::Create("Canvas");
-    auto* c = canvas->AddComponent<engine::Canvas>();
-    c->referenceResolution = {kW, kH};  // canvas units are screen pixels
-    canvas->AddComponent<engine::RectTransform>();
-    GameObject* img = GameObject::Create("Panel", canvas->transform());
-    auto* rt = img->AddComponent<engine::RectTransform>();
-    rt->SetAnchors({0, 0}, {0, 0});
-    rt->SetPivot({0, 0});
-    rt->SetAnchoredPosition({panel.x, panel.y});
-    rt->SetSizeDelta({panel.width, panel.height});
-    img->AddComponent<engine::Image>()->color = Color::White();
-    fe->Frame(1.0f / 60);
-    int w = 0, h = 0;
-    p.rgba = fe->ReadView(&w, &h);
-    p.drawn = w == kW && h == kH;
-    fe->Detach();
-    return p;
+    return Draw(aa, [&](platform::FrontEnd& fe) {
+      fe.renderer().background = Color::Black();
+      GameObject* canvas = GameObject::Create("Canvas");
+      auto* c = canvas->AddComponent<engine::Canvas>();
+      c->referenceResolution = {kW, kH};  // canvas units are screen pixels
+      canvas->AddComponent<engine::RectTransform>();
+      GameObject* img = GameObject::Create("Panel", canvas->transform());
+      auto* rt = img->AddComponent<engine::RectTransform>();
+      rt->SetAnchors({0, 0}, {0, 0});
+      rt->SetPivot({0, 0});
+      rt->SetAnchoredPosition({panel.x, panel.y});
+      rt->SetSizeDelta({panel.width, panel.height});
+      img->AddComponent<engine::Image>()->color = Color::White();
+    });
   };
   auto cover = [&](int x, int y) {
     auto overlap = [](float lo, float hi, float a, float b) {
