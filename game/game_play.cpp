@@ -295,6 +295,7 @@ void GamePlay::OnDrag(const engine::PointerEventData&) {
 // release, a flick onto the socket would leave the knob sitting on it without coming home.
 void GamePlay::OnPointerUp(const engine::PointerEventData&) {
   if (Rope3D* rope = currentRope_) {
+    ++releases_;
     if (rope->KnobSettled())
       DropOnSocket(rope);
     else

@@ -47,6 +47,9 @@ class GamePlay : public engine::Component {
 
   int32_t CurrentLevel() const { return currentLevel_; }
   Rope3D* CurrentRope() const { return currentRope_.get(); }
+  // How many times the player has let go of a held knob; a knob let go for him (LetGoInPlace)
+  // is not counted. HeldRopeWatch tells the two apart with it.
+  int32_t Releases() const { return releases_; }
 
   int32_t Score() const { return m_score; }
   void SetScore(int32_t v);  // also shows it on the HUD
@@ -99,6 +102,7 @@ class GamePlay : public engine::Component {
   int32_t currentLevel_ = 0;
   engine::Ptr<Rope3D> currentRope_;
   engine::Ptr<Rope3D> landing_;  // let go while its knob was still on the way
+  int32_t releases_ = 0;
   engine::Vec2 m_lastMousePos;
   bool duplicate_ = false;
   BoardTally tally_;

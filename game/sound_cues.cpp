@@ -94,11 +94,10 @@ void SoundCues::LateUpdate() {
   const bool hall = ui && ui->MainScreen && ui->MainScreen->gameObject()->activeInHierarchy();
   engine::Audio::SetMusic(hall ? sound::kHallMusic : sound::kBoardMusic);
 
-  Rope3D* held = play->CurrentRope();
-  const bool released = held_ && held_.get() != held;
-  Rope3D* dropped = released ? held_.get() : nullptr;
-  if (held && held != held_.get()) engine::Audio::PlayOneShot(sound::kPick);
-  held_ = held;
+  // A knob let go by a pause or the result is no drop: only the player's own release is judged.
+  const HeldRopeWatch::Change grip = held_.Look(*play);
+  Rope3D* dropped = grip.released;
+  if (grip.picked) engine::Audio::PlayOneShot(sound::kPick);
 
   Stage* stage = play->Stage;
   if (stage != stage_.get()) {

@@ -5,6 +5,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/listeners.h"
 #include "framework/notification.h"
+#include "game/held_rope_watch.h"
 
 class Pin;
 class Rope3D;
@@ -73,7 +74,7 @@ class SoundCues : public engine::Component {
   int coins_ = 0;
   engine::Ptr<Stage> stage_;
   std::vector<Seen> ropes_;
-  engine::Ptr<Rope3D> held_;
+  HeldRopeWatch held_;
   engine::Ptr<SuccScreen> succ_;
   engine::Ptr<FailScreen> fail_;
   // What this frame asks for, at most once each: one frame's changes on several ropes (a

@@ -73,18 +73,17 @@ engine::Routine GuideScreen::FinishStep1() {
 void GuideScreen::Update() {
   // Out of control the presses go to the board: grabbing a rope counts as the step's press
   // and letting it go as its release. The second step's finger comes back after a drop
-  // that did not win.
+  // that did not win. A rope let go by the pause is no release: the guide waits as it was.
   GamePlay* g = GamePlay::Instance;
-  const bool holding = g && g->CurrentRope();
-  if (holding && !holding_) {
-    SetShown(Finger(m_step), false);
-  } else if (!holding && holding_) {
+  if (!g) return;
+  const HeldRopeWatch::Change grip = held_.Look(*g);
+  if (grip.released) {
     if (m_step == 0)
       StartStep2();
     else if (m_step == 1)
       SetShown(Finger(1), true);
   }
-  holding_ = holding;
+  if (grip.picked) SetShown(Finger(m_step), false);
 }
 
 void GuideScreen::OnDestroy() {

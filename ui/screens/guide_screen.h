@@ -3,6 +3,7 @@
 #include "engine/core/prefab.h"
 #include "engine/core/routine.h"
 #include "engine/ui/pointer_events.h"
+#include "game/held_rope_watch.h"
 #include "ui/ui_screen.h"
 
 // A tutorial popup that lays a hint over the board: a copy of GuidePrefab at the world
@@ -47,5 +48,5 @@ class GuideScreen : public UISingletonScreen<GuideScreen>,
  private:
   void SetShown(engine::GameObject* o, bool shown) const;
   bool pressed_ = false;  // a press of the current step reached the screen
-  bool holding_ = false;  // the player held a rope at the last frame
+  HeldRopeWatch held_;
 };

@@ -147,6 +147,28 @@ TEST(SoundCues, PlayAsksForItsSoundsInOrder) {
          EXPECT_FALSE(p.Red()->IsComplete());
        },
        {"pick", "wind", "wrong"}},
+      // Play stopping under the finger lets the knob go where it is: no drop to judge.
+      {"paused while the knob is held over its socket, a pin still to wind",
+       kTwoPins,
+       [](Player& p) {
+         p.Drag({{1.5f, -3}, {1.5f, -0.8f}, {0.8f, 4}});
+         p.f.world.FindActive("PauseButton")->GetComponent<engine::Button>()->Press();
+         p.Frames(1);
+         ASSERT_TRUE(PausedScreen::Instance);
+         EXPECT_EQ(p.f.play().CurrentRope(), nullptr);
+         PausedScreen::Instance->OnPointerClick(engine::PointerEventData{});
+         p.Frames(5);
+         p.Release();  // the finger lifts after the pause: it holds nothing
+       },
+       {"pick", "wind", "tap"}},
+      {"lost while the knob is held over its socket",
+       kTwoPins,
+       [](Player& p) {
+         p.Drag({{1.5f, -3}, {1.5f, -0.8f}, {0.8f, 4}});
+         p.f.play().GameFail(false);
+         p.Seconds(1);
+       },
+       {"pick", "wind", "lose"}},
       {"a foreign pin, heard once while the rope stays wrong",
        kForeign,
        [](Player& p) {

@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "game/game_play.h"
@@ -16,6 +17,7 @@
 #include "rope/stage.h"
 #include "ui/level_one_guide.h"
 #include "ui/screens/guide_screen.h"
+#include "ui/screens/paused_screen.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -100,6 +102,29 @@ TEST(GuideScreenTest, LevelOneOpensTheGuideOnTheFirstRopeAndDragsStillWork) {
   f.Release(aside);
   f.Frames(1);
   EXPECT_TRUE(Shown(g->Finger(1)));
+}
+
+TEST(GuideScreenTest, APauseUnderTheFingerIsNoRelease) {
+  GuideFixture f(1);
+  f.Frames(3);
+  GuideScreen* g = GuideScreen::Instance;
+  ASSERT_NE(g, nullptr);
+  const engine::Vec3 aside = f.rope()->transform()->position() + engine::Vec3{0.8f, 1.2f, 0};
+  f.Grab(aside);
+  f.world.FindActive("PauseButton")->GetComponent<engine::Button>()->Press();
+  f.Frames(2);
+  ASSERT_TRUE(PausedScreen::Instance);
+  ASSERT_EQ(GamePlay::Instance->CurrentRope(), nullptr);  // the pause let the knob go
+  PausedScreen::Instance->OnPointerClick(engine::PointerEventData{});
+  f.Release(aside);
+  f.Frames(20);
+  EXPECT_EQ(g->m_step, 0);
+  EXPECT_TRUE(Shown(g->Step(0)));
+  // The player's own release still ends the step.
+  f.Grab(aside + engine::Vec3{0, 0.5f, 0});
+  f.Release(aside);
+  f.Frames(1);
+  EXPECT_EQ(g->m_step, 1);
 }
 
 TEST(GuideScreenTest, InControlTheScreenPassesPressAndReleaseAndStepsOn) {
