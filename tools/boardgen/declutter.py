@@ -16,7 +16,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen import allowed, check, simplify, solve, write  # noqa: E402
+from gen import allowed, check, ordered, simplify, solve, write  # noqa: E402
 
 SMALL = 0.3         # a round block under this radius reads as a speck beside a pin
 PIN_RADIUS = 0.3    # a foreign pin, as the generator places them
@@ -28,14 +28,14 @@ def bits(s):
     return s['difficulty']['bits']
 
 
-def holds(level, s, first):
+def holds(level, s, first, allow=allowed):
     """Whether a solve `s` keeps the board within its place's rules and near the difficulty of
     the board as it was (`first`)."""
     if not s or s.get('fault') or s['clean'] <= 0 or not s['shortestPlayed']:
         return False
     if any(n['won'] for n in s['naive']):
         return False
-    if any(r['winning'] > allowed(level, r) for r in s['ropes']):
+    if any(r['winning'] > allow(level, r) for r in s['ropes']):
         return False
     return bits(s) >= bits(first) - MOST_BITS_LOST
 
@@ -62,24 +62,12 @@ def renumber(board):
             del board[key]
 
 
-def ordered(board):
-    """The order a key's list keeps in the file: `obstacles` before `holes`, `pins` after."""
-    out = {}
-    for k in ('format', 'name', 'hint', 'teaching', 'ground', 'camera', 'walls', 'obstacles',
-              'holes', 'pins', 'solution'):
-        if k in board:
-            out[k] = board[k]
-    for k in board:
-        out.setdefault(k, board[k])
-    return out
-
-
-def trial(level, board, s0, windlass, tmp, jobs):
+def trial(level, board, s0, windlass, tmp, jobs, allow=allowed):
     """The board's solve and the board with the solve's shortest drag as its solution, when the
     board keeps within the rules and passes check; None otherwise."""
     write(tmp, ordered(board))
     s = solve(windlass, tmp, jobs)
-    if not holds(level, s, s0):
+    if not holds(level, s, s0, allow):
         return None
     board['solution'] = [{'hole': x['hole'], 'path': simplify(x['finger'])} for x in s['best']]
     write(tmp, ordered(board))
@@ -93,7 +81,7 @@ def traps(b):
     return out + [('pins', p) for p in b.get('pins', [])]
 
 
-def one_pass(level, best, s, s0, windlass, tmp, jobs, log, tag):
+def one_pass(level, best, s, s0, windlass, tmp, jobs, log, tag, allow=allowed):
     """Each trap in turn: gone if the board does without it, else a small block made a foreign
     pin or a pin-sized block if the board holds so. The board, its solve, and the traps gone
     and changed."""
@@ -102,7 +90,7 @@ def one_pass(level, best, s, s0, windlass, tmp, jobs, log, tag):
         ident = item['id']
         trial_board = copy.deepcopy(best)
         trial_board[key] = [x for x in trial_board[key] if x['id'] != ident]
-        got = trial(level, trial_board, s0, windlass, tmp, jobs)
+        got = trial(level, trial_board, s0, windlass, tmp, jobs, allow)
         if got:
             best, s = got
             gone += 1
@@ -122,7 +110,7 @@ def one_pass(level, best, s, s0, windlass, tmp, jobs, log, tag):
             else:
                 trial_board['obstacles'].append(
                     {'id': new, 'circle': {'center': c, 'radius': BLOCK_RADIUS}})
-            got = trial(level, trial_board, s0, windlass, tmp, jobs)
+            got = trial(level, trial_board, s0, windlass, tmp, jobs, allow)
             if got:
                 best, s = got
                 swapped += 1
@@ -134,7 +122,7 @@ def one_pass(level, best, s, s0, windlass, tmp, jobs, log, tag):
 MERGE_REACH = 1.3  # two traps whose centres are this close may become one bar
 
 
-def merge_pass(level, best, s, s0, windlass, tmp, jobs, log, tag):
+def merge_pass(level, best, s, s0, windlass, tmp, jobs, log, tag, allow=allowed):
     """Two traps close together made one bar from the one to the other (a piece that reads as
     placed, in place of two specks): the nearest pairs first. The board, its solve, and the
     traps merged."""
@@ -169,7 +157,7 @@ def merge_pass(level, best, s, s0, windlass, tmp, jobs, log, tag):
             for key, item in ((pa[0], pa[1]), (pc[0], pc[1])):
                 trial_board[key] = [x for x in trial_board[key] if x['id'] != item['id']]
             trial_board.setdefault('obstacles', []).append(bar)
-            got = trial(level, trial_board, s0, windlass, tmp, jobs)
+            got = trial(level, trial_board, s0, windlass, tmp, jobs, allow)
             if got:
                 best, s = got
                 merged += 1
@@ -181,11 +169,11 @@ def merge_pass(level, best, s, s0, windlass, tmp, jobs, log, tag):
             return best, s, merged
 
 
-def declutter(path, windlass, jobs, log):
+def declutter(path, windlass, jobs, log, allow=allowed):
     level = int(os.path.basename(path).split('.')[0])
     board = json.load(open(path))
     s0 = solve(windlass, path, jobs)
-    if not s0 or not holds(level, s0, s0):
+    if not s0 or not holds(level, s0, s0, allow):
         log('%s: does not hold as it is; left alone' % path)
         return
     tmp = tempfile.NamedTemporaryFile(suffix='.json', delete=False).name
@@ -193,13 +181,13 @@ def declutter(path, windlass, jobs, log):
     gone = swapped = 0
     # Again while a pass changes something: a block made a pin may do the work of another.
     for _ in range(2):
-        best, s, g, w = one_pass(level, best, s, s0, windlass, tmp, jobs, log, path)
+        best, s, g, w = one_pass(level, best, s, s0, windlass, tmp, jobs, log, path, allow)
         gone, swapped = gone + g, swapped + w
         if not g and not w:
             break
-    best, s, m = merge_pass(level, best, s, s0, windlass, tmp, jobs, log, path)
+    best, s, m = merge_pass(level, best, s, s0, windlass, tmp, jobs, log, path, allow)
     if m:
-        best, s, g, w = one_pass(level, best, s, s0, windlass, tmp, jobs, log, path)
+        best, s, g, w = one_pass(level, best, s, s0, windlass, tmp, jobs, log, path, allow)
         gone, swapped = gone + g + m, swapped + w
     if gone or swapped:
         # Ids in order again (o1, o2, ...), proved once more as the file will ship.

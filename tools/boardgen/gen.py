@@ -194,6 +194,8 @@ class Board:
         self.foreign = []   # (id, c, r)
         self.obstacles = []  # (shape, json)
         self.walls = []     # (shape, json)
+        self.base = None    # a hand-made board's file: its other keys and holes are kept
+        self.last_traps = []
 
     def pins(self):
         for h in self.holes:
@@ -433,7 +435,28 @@ def design(level, seed):
 
 # ---- the board file -------------------------------------------------------------------------
 
+def ordered(board):
+    """The order a key's list keeps in the file: `obstacles` before `holes`, `pins` after."""
+    out = {}
+    for k in ('format', 'name', 'hint', 'teaching', 'ground', 'camera', 'walls', 'obstacles',
+              'holes', 'pins', 'solution'):
+        if k in board:
+            out[k] = board[k]
+    for k in board:
+        out.setdefault(k, board[k])
+    return out
+
+
 def to_json(level, b, solution):
+    if b.base is not None:
+        # A hand-made board keeps everything but its traps and solution as it was written.
+        out = {k: v for k, v in b.base.items() if k not in ('obstacles', 'pins', 'solution')}
+        if b.obstacles:
+            out['obstacles'] = [j for _, j in b.obstacles]
+        if b.foreign:
+            out['pins'] = [{'id': i, 'at': list(c), 'radius': r} for i, c, r in b.foreign]
+        out['solution'] = solution
+        return ordered(out)
     holes = []
     for h in b.holes:
         d = {'id': h['id'], 'color': h['color'], 'start': list(h['start']), 'knob': list(h['knob']),
@@ -504,6 +527,8 @@ def check(windlass, path, jobs):
 
 
 def intended_name(h):
+    if 'intended' in h:
+        return h['intended']  # a hand-made board names its intended class outright
     return ', '.join('%s %s' % (i, 'ccw' if w > 0 else 'cw') for (i, _, _), w in
                      zip(h['pins'], h['ways'])) or 'straight'
 
@@ -564,9 +589,10 @@ def cuts(spot, r, rope_pts):
     return path_gap(rope_pts, Circle(spot, r)) < -0.02
 
 
-def tighten(level, b, windlass, tmp, jobs, rng, log):
-    """Adds traps until every rope wins only as the level allows; the solution of the last
-    solve, or None."""
+def tighten(level, b, windlass, tmp, jobs, rng, log, allow=None):
+    """Adds traps until every rope wins only as the level allows (or as `allow(level, rope)`
+    says); the solution of the last solve, or None."""
+    allow = allow or allowed
     blocked = []
     stuck = set()  # (hole, route) of unwanted ropes no trap could cut
     for it in range(30):
@@ -607,7 +633,7 @@ def tighten(level, b, windlass, tmp, jobs, rng, log):
                 break
             keep.append(mine[0])
             others = sorted((c for c in won if c is not mine[0]), key=lambda c: c['length'])
-            room = allowed(level, rope) - 1
+            room = allow(level, rope) - 1
             # Keep, while there is room, the others no trap could cut, then those that cross
             # another rope's route, then the longest (the least tempting).
             others.sort(key=lambda c: ((h['id'], route_name(c)) in stuck, crosses(h['id'], c),
