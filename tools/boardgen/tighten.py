@@ -122,6 +122,7 @@ def main():
             if a.verbose:
                 print(text, flush=True)
 
+        last = 'no traps found that leave only the intended classes'
         for seed in range(a.tries):
             b = board_of(data, routes)
             solution = tighten(place, b, a.windlass, tmp, a.jobs, random.Random(seed), log,
@@ -133,6 +134,7 @@ def main():
             declutter(tmp, a.windlass, a.jobs, log, allow)
             ok, msg = check(a.windlass, tmp, a.jobs)
             if not ok:
+                last = msg
                 log('try %d: check: %s' % (seed, msg[:300]))
                 continue
             shutil.copyfile(tmp, a.out or a.file)
@@ -140,7 +142,8 @@ def main():
             print('%s: %d foreign pins, %d blocks; try %d' % (
                 a.out or a.file, len(done.get('pins', [])), len(done.get('obstacles', [])), seed))
             return
-        sys.exit('%s: no tightening passed the check in %d tries' % (a.file, a.tries))
+        sys.exit('%s: no tightening passed the check in %d tries; the last: %s' % (
+            a.file, a.tries, last))
     finally:
         shutil.rmtree(tmpdir)
 
