@@ -43,7 +43,6 @@ constexpr float kKnobHeight = 0.22f;
 constexpr float kWallHeight = 0.2f;
 constexpr float kWallWidth = 0.14f;  // a polyline wall's rail
 constexpr float kObstacleHeight = 0.36f;
-constexpr float kRimHeight = 0.18f;
 // Decorations lying flat on the plate (z = -0.02): shadows first, the lit pin's halo above.
 constexpr float kShadowZ = -0.017f;
 constexpr float kGlowZ = -0.012f;

@@ -21,6 +21,7 @@ namespace board {
 // board whose pieces overlap it); the rest stands outside the ground.
 inline constexpr float kRimWidth = 0.1f;
 inline constexpr float kRimOutside = 0.12f;
+inline constexpr float kRimHeight = 0.18f;  // above the board plane
 
 // The body of a pin (the Pin's Visual) under `pin`, its shadow, and for an own pin the halo
 // it shows while lit. `radius` is the drawn radius in the pin object's own units.

@@ -6,7 +6,7 @@
 #include "ads/banner_ad.h"
 #include "analytics/analysis.h"
 #include "analytics/ga_wrapper.h"
-#include "app/scene/banner_room.h"
+#include "app/scene/board_room.h"
 #include "app/scene/ground_frame.h"
 #include "app/scene/hall_screens.h"
 #include "app/scene/play_screens.h"
@@ -77,7 +77,7 @@ engine::Camera* BuildCamera(const SceneDesign& d) {
   sr->size = {4, 4};
   sr->sortingOrder = 100;
   flash->SetActive(false);
-  o->AddComponent<BannerRoom>();
+  o->AddComponent<BoardRoom>();
   auto* shake = o->AddComponent<CameraShake>();
   shake->Flash = sr;
   shake->shakeAmount = d.shakeAmount;
@@ -164,6 +164,15 @@ MainScene BuildMainScene(const MainSceneOptions& options) {
 
   scene.ground = BuildGround(d);
   scene.ui = BuildUi(d);
+  // The board is framed below the HUD's top strip (and a hint's card).
+  if (auto* room = scene.camera->GetComponent<BoardRoom>(); room && scene.ui->GameScreen) {
+    engine::Transform* hud = scene.ui->GameScreen->transform();
+    for (const char* piece : {"TopBar", "PauseButton", "ResetButton", "SkipButton", "HomeButton"})
+      if (engine::Transform* t = hud->Find(piece))
+        room->TopPieces.emplace_back(t->GetComponent<engine::RectTransform>());
+    if (engine::Transform* t = hud->Find("HintCard"))
+      room->HintCard = t->GetComponent<engine::RectTransform>();
+  }
 
   // Services first, so the controller's start finds them.
   GameObject::Create("GAWrapper")->AddComponent<GAWrapper>();

@@ -107,41 +107,44 @@ GameScreen* BuildGameScreen(GameObject* canvas, const SceneDesign& d) {
 
   // Everything sits in the strip above the board, and only the buttons take touches: a
   // press anywhere else reaches the board, knobs near the edge included.
-  GameObject* bar = Panel("TopBar", hud, {0.5f, 1}, {0, -118}, {500, 206});
+  // The bar is narrow enough to leave the buttons room on a tall phone, whose canvas is
+  // narrower than 1080 units; the board's framing keeps the plate below all of it.
+  GameObject* bar = Panel("TopBar", hud, {0.5f, 1}, {0, -108}, {440, 188});
   Card(bar, {kPanel.r, kPanel.g, kPanel.b, 0.8f}, false);
-  s->LevelText = Label(bar, "LevelText", {0.5f, 1}, {0, -58}, "LEVEL 1", d.levelFontSize);
-  s->Progress = ProgressRow(bar, "Progress", {0.5f, 0}, {0, 52}, false);
-  s->Progress->transform()->SetLocalScale({0.8f, 0.8f, 1});
+  s->LevelText = Label(bar, "LevelText", {0.5f, 1}, {0, -54}, "LEVEL 1", d.levelFontSize);
+  s->Progress = ProgressRow(bar, "Progress", {0.5f, 0}, {0, 46}, false);
+  s->Progress->transform()->SetLocalScale({0.68f, 0.68f, 1});
 
-  const engine::Vec2 side{124, 124};
-  IconButton(hud, "PauseButton", "UI/Icons/pause", "", {0, 1}, {82, -80}, side, kPanelLight, [] {
+  const engine::Vec2 side{112, 112};
+  IconButton(hud, "PauseButton", "UI/Icons/pause", "", {0, 1}, {76, -76}, side, kPanelLight, [] {
     if (UIManager* ui = UIManager::Instance) ui->ShowPausedScreen();
   });
-  GameObject* reset = IconButton(hud, "ResetButton", "UI/Icons/reset", "", {0, 1}, {220, -80}, side,
+  GameObject* reset = IconButton(hud, "ResetButton", "UI/Icons/reset", "", {0, 1}, {200, -76}, side,
                                  kBlue, On(s, &GameScreen::OnClickReset));
   RetryAnimation(reset, reset->transform()->Find("Icon")->gameObject());
   s->ResetAnim = reset->GetComponent<engine::Animator>();
-  GameObject* skip = IconButton(hud, "SkipButton", "UI/Icons/skip", "", {1, 1}, {-220, -80}, side,
+  GameObject* skip = IconButton(hud, "SkipButton", "UI/Icons/skip", "", {1, 1}, {-200, -76}, side,
                                 kGo, On(s, &GameScreen::OnClickSkip));
   Icon(skip, "VideoBadge", "UI/Icons/video", {1, 1}, {-10, -10}, {52, 52}, kGold);
   skip->SetActive(false);
   s->SkipButton = skip;
-  IconButton(hud, "HomeButton", "UI/Icons/home", "", {1, 1}, {-82, -80}, side, kPanelLight, [] {
+  IconButton(hud, "HomeButton", "UI/Icons/home", "", {1, 1}, {-76, -76}, side, kPanelLight, [] {
     if (UIManager* ui = UIManager::Instance) ui->ShowHallUI();
   });
 
-  // Between the first board's knob and its pin, clear of the tutorial's fingers.
-  GameObject* guide = Panel("Guide", hud, {0.5f, 0.34f}, {0, 0}, {520, 130});
+  // Between the first board's knob and its pin, left of the finger's way up the right side.
+  GameObject* guide = Panel("Guide", hud, {0.5f, 0.34f}, {-90, 0}, {440, 110});
   Card(guide, {1, 1, 1, 0.9f}, false);
-  Label(guide, "GuideText", {0.5f, 0.5f}, {0, 0}, "Follow the finger", 50, {0.15f, 0.16f, 0.2f, 1},
-        720);
+  Label(guide, "GuideText", {0.5f, 0.5f}, {0, 0}, "Follow the finger", 46, {0.15f, 0.16f, 0.2f, 1},
+        420);
   s->Guide = guide;
 
-  // The rule a board brings in, under the top bar; touches go through it to the board.
-  GameObject* hint = Panel("HintCard", hud, {0.5f, 1}, {0, -330}, {1000, 170});
+  // The rule a board brings in, under the top bar, where the board's framing leaves it room;
+  // touches go through it.
+  GameObject* hint = Panel("HintCard", hud, {0.5f, 1}, {0, -282}, {960, 130});
   Card(hint, {0.12f, 0.13f, 0.17f, 0.88f}, false);
-  Icon(hint, "HintIcon", "UI/Icons/star", {0, 0.5f}, {70, 0}, {70, 70}, kGold);
-  engine::Text* hintText = Label(hint, "HintText", {0.5f, 0.5f}, {45, 0}, "", 36, kText, 880);
+  Icon(hint, "HintIcon", "UI/Icons/star", {0, 0.5f}, {64, 0}, {64, 64}, kGold);
+  engine::Text* hintText = Label(hint, "HintText", {0.5f, 0.5f}, {50, 0}, "", 36, kText, 820);
   auto* hints = hud->AddComponent<BoardHint>();
   hints->Card = hint;
   hints->Lines = hintText;

@@ -55,9 +55,11 @@ Mat4 Camera::viewMatrix() const {
 }
 
 Mat4 Camera::projectionMatrix() const {
-  const float inset = std::clamp(bottomInset, 0.0f, 0.9f);
+  const float bottom = std::clamp(bottomInset, 0.0f, 0.9f);
+  const float top = std::clamp(topInset, 0.0f, 0.9f - bottom);
+  const float framed = 1 - bottom - top;
   // The framed part of the screen is wider for its height than the whole.
-  const float framedAspect = aspect() / (1 - inset);
+  const float framedAspect = aspect() / framed;
   const float widen = fitAspect > framedAspect ? fitAspect / framedAspect : 1;
   const float h = orthographicSize * widen, w = h * framedAspect;
   const float fov = widen == 1
@@ -65,9 +67,10 @@ Mat4 Camera::projectionMatrix() const {
                         : 2 * std::atan(std::tan(fieldOfView * kDeg2Rad * 0.5f) * widen) * kRad2Deg;
   Mat4 p = orthographic ? Mat4::Ortho(-w, w, -h, h, nearClipPlane, farClipPlane)
                         : Mat4::Perspective(fov, framedAspect, nearClipPlane, farClipPlane);
-  if (inset == 0) return p;
-  // Clip-space y from -1..1 onto the framed part: y' = y (1 - inset) + inset w.
-  for (int c = 0; c < 4; ++c) p.at(1, c) = p.at(1, c) * (1 - inset) + p.at(3, c) * inset;
+  if (framed == 1) return p;
+  // Clip-space y from -1..1 onto the framed part, -1 + 2 bottom .. 1 - 2 top:
+  // y' = y framed + (bottom - top) w.
+  for (int c = 0; c < 4; ++c) p.at(1, c) = p.at(1, c) * framed + p.at(3, c) * (bottom - top);
   return p;
 }
 

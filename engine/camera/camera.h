@@ -26,6 +26,8 @@ class Camera : public Component {
   // banner covers it): what the camera shows on the whole screen without it fits in the rest,
   // at the same vertical angle, and the scene goes on beneath the band. 0 to 0.9.
   float bottomInset = 0;
+  // The same along the top edge (a HUD covers it); the two together leave at least a tenth.
+  float topInset = 0;
   // When above 0: on a screen part narrower than this width / height, the view widens its
   // vertical angle (or size) until it is as wide as it would be at this aspect, so a framing
   // made for it is never cut at the sides of a tall phone.

@@ -129,6 +129,26 @@ TEST_F(CameraTest, ABottomInsetFramesTheWholeViewAboveTheBand) {
   }
 }
 
+// Bands along both edges: the old view fits between them, and rays still meet what is drawn.
+TEST_F(CameraTest, TopAndBottomInsetsFrameTheViewBetweenTheBands) {
+  Camera* cam = MakeCamera({1, 2, 10});
+  auto onBoard = [&](Vec2 px) {
+    const Ray r = cam->ScreenPointToRay(px);
+    return r.origin + r.direction * (-r.origin.z / r.direction.z);
+  };
+  const Vec3 lo = onBoard({0, 0}), hi = onBoard({1080, 1920});
+  cam->bottomInset = 0.1f;
+  cam->topInset = 0.15f;
+  EXPECT_NEAR(cam->WorldToScreenPoint(lo).y, 192, 0.05f);
+  EXPECT_NEAR(cam->WorldToScreenPoint(hi).y, 1920 - 288, 0.05f);
+  EXPECT_NEAR(cam->WorldToScreenPoint(hi).x, 540 + 540 * 0.75f, 0.05f);
+  for (Vec2 px : {Vec2{0, 0}, Vec2{700, 300}, Vec2{1080, 1920}}) {
+    const Vec3 back = cam->WorldToScreenPoint(onBoard(px));
+    EXPECT_NEAR(back.x, px.x, 0.05f);
+    EXPECT_NEAR(back.y, px.y, 0.05f);
+  }
+}
+
 // A view framed for 9:16 keeps its width on a taller screen (it sees more above and below) and
 // is untouched on a wider one.
 TEST_F(CameraTest, AFitAspectKeepsTheViewsWidthOnATallerScreen) {
