@@ -15,6 +15,7 @@
 #include "rope/stage.h"
 #include "ui/screens/fail_screen.h"
 #include "ui/screens/main_screen.h"
+#include "ui/screens/paused_screen.h"
 #include "ui/screens/succ_screen.h"
 #include "ui/skin_manager.h"
 #include "ui/ui_manager.h"
@@ -93,6 +94,12 @@ void SoundCues::LateUpdate() {
   UIManager* ui = UIManager::Instance;
   const bool hall = ui && ui->MainScreen && ui->MainScreen->gameObject()->activeInHierarchy();
   engine::Audio::SetMusic(hall ? sound::kHallMusic : sound::kBoardMusic);
+  // A tap anywhere closes these two: heard as a button's tap, or the tap seems to miss.
+  PausedScreen* paused = PausedScreen::Instance;
+  if (paused && paused->gameObject()->destroyPending()) paused = nullptr;
+  if ((paused_ && !paused) || (hall_ && !hall)) engine::Audio::PlayOneShot(sound::kTap);
+  paused_ = paused;
+  hall_ = hall;
 
   // A knob let go by a pause or the result is no drop: only the player's own release is judged.
   const HeldRopeWatch::Change grip = held_.Look(*play);

@@ -12,6 +12,7 @@ class Rope3D;
 class Stage;
 class SuccScreen;
 class FailScreen;
+class PausedScreen;
 
 // The game's sound effects, by the names of their files (assets/Sound/<name>.wav, made by
 // tools/sound_effects.py).
@@ -37,7 +38,8 @@ inline constexpr const char* kBoardMusic = "board";  // a board in play and its 
 // compares the board with the frame before (a knob taken up, pins wound and let go, a rope
 // turning invalid, a socket opening for a rope ready to go home, a rope home, a drop on the
 // socket that is not), notices the success and fail popups, a new skin and the coins
-// changing, and hears every button click through the world's ButtonClicks. It also names
+// changing, and hears every button click through the world's ButtonClicks, and the taps that
+// close the pause popup and the main screen, which are no buttons. It also names
 // the music for the screen: the main screen's loop or the board's. Sits on the controller's
 // object. At master volume 0 (sound off) no effect is asked for.
 class SoundCues : public engine::Component {
@@ -77,6 +79,8 @@ class SoundCues : public engine::Component {
   HeldRopeWatch held_;
   engine::Ptr<SuccScreen> succ_;
   engine::Ptr<FailScreen> fail_;
+  engine::Ptr<PausedScreen> paused_;
+  bool hall_ = false;  // the main screen showed at the last frame
   // What this frame asks for, at most once each: one frame's changes on several ropes (a
   // crossing flags both) make one sound.
   float windPitch_ = 0;

@@ -19,8 +19,10 @@
 #include "game/user.h"
 #include "rope/rope3d.h"
 #include "tests/app/scene/play_fixture.h"
+#include "ui/screens/main_screen.h"
 #include "ui/screens/paused_screen.h"
 #include "ui/skin_manager.h"
+#include "ui/ui_manager.h"
 
 namespace {
 
@@ -160,7 +162,7 @@ TEST(SoundCues, PlayAsksForItsSoundsInOrder) {
          p.Frames(5);
          p.Release();  // the finger lifts after the pause: it holds nothing
        },
-       {"pick", "wind", "tap"}},
+       {"pick", "wind", "tap", "tap"}},
       {"lost while the knob is held over its socket",
        kTwoPins,
        [](Player& p) {
@@ -199,6 +201,29 @@ TEST(SoundCues, PlayAsksForItsSoundsInOrder) {
          p.Frames(1);
        },
        {"tap"}},
+      {"the pause opened by its button and closed by a tap on it",
+       kTwoPins,
+       [](Player& p) {
+         p.f.world.FindActive("PauseButton")->GetComponent<engine::Button>()->Press();
+         p.Frames(1);
+         ASSERT_TRUE(PausedScreen::Instance);
+         PausedScreen::Instance->OnPointerClick(engine::PointerEventData{});
+         p.Frames(1);
+         EXPECT_FALSE(PausedScreen::Instance);
+       },
+       {"tap", "tap"}},
+      {"the main screen left by a press on the board",
+       kTwoPins,
+       [](Player& p) {
+         p.f.world.FindActive("HomeButton")->GetComponent<engine::Button>()->Press();
+         p.Frames(1);
+         MainScreen* hall = p.f.ui().MainScreen;
+         ASSERT_TRUE(hall->gameObject()->activeInHierarchy());
+         hall->OnPointerDown(engine::PointerEventData{});
+         p.Frames(1);
+         EXPECT_FALSE(hall->gameObject()->activeInHierarchy());
+       },
+       {"tap", "tap"}},
       // Once, though every earlier row's game listened for skins too; the same skin told
       // again is no new skin.
       {"a skin won",
