@@ -182,7 +182,12 @@ void Renderer::EmitText(const engine::Text& text, Color c) {
   const Rect r = text.rectTransform()->WorldRect();
   engine::Canvas* canvas = text.rectTransform()->rootCanvas();
   const float scale = canvas ? canvas->scaleFactor() : 1.0f;
-  const int px = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale));
+  // The glyphs follow the text's own scale and its parents' (a scaled row, a pop), as its
+  // rectangle does: at the canvas scale alone they would outgrow a scaled-down rectangle and
+  // wrap inside it.
+  const float own = text.rectTransform()->rect().height * scale;
+  const float local = own > 0 && r.height > 0 ? r.height / own : 1.0f;
+  const int px = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale * local));
   if (px <= 0) return;
   const int wrap = std::max(0, static_cast<int>(std::floor(r.width)));
   const Texture& t = texts_.Get(text.text, px, text.bold, text.font, wrap, frame_);

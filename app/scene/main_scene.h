@@ -34,7 +34,7 @@ struct SceneDesign {
   // UI canvas.
   engine::Vec2 canvasSize{1080, 1920};
   float canvasMatch = 0.5f;
-  int levelFontSize = 72;
+  int levelFontSize = 64;  // "LEVEL 123" fits the top bar
 };
 
 struct MainSceneOptions {

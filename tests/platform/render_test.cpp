@@ -206,4 +206,33 @@ TEST_F(RenderTest, TextLeavesGlyphsInsideItsRectangle) {
   EXPECT_EQ(outside, 0);
 }
 
+// Under a parent scaled to half (the HUD's level row), the glyphs shrink with the rectangle:
+// "123" stays on one line inside it rather than wrapping out of it at full size.
+TEST_F(RenderTest, TextShrinksWithItsParentsScale) {
+  GameObject* canvasObj = GameObject::Create("Canvas");
+  auto* canvas = canvasObj->AddComponent<engine::Canvas>();
+  canvas->referenceResolution = {static_cast<float>(kW), static_cast<float>(kH)};
+  canvasObj->AddComponent<engine::RectTransform>();
+  GameObject* row = GameObject::Create("Row", canvasObj->transform());
+  row->AddComponent<engine::RectTransform>()->SetSizeDelta({80, 40});
+  row->transform()->SetLocalScale({0.5f, 0.5f, 1});
+  GameObject* label = GameObject::Create("Label", row->transform());
+  label->AddComponent<engine::RectTransform>()->SetSizeDelta({80, 40});
+  auto* text = label->AddComponent<engine::Text>();
+  text->text = "123";
+  text->fontSize = 30;
+  text->color = {1, 1, 0, 1};
+  text->alignment = engine::TextAnchor::MiddleCenter;
+  Draw();
+  auto yellow = [](Pixel p) { return p.r > 150 && p.g > 150 && p.b < 80; };
+  int inside = 0, outside = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const bool in = x >= 25 && x < 65 && y >= 70 && y < 90;  // the half-size rectangle
+      (in ? inside : outside) += yellow(At(x, y));
+    }
+  EXPECT_GT(inside, 20);
+  EXPECT_EQ(outside, 0);
+}
+
 }  // namespace
