@@ -141,10 +141,10 @@ GameScreen* BuildGameScreen(GameObject* canvas, const SceneDesign& d) {
 
   // The rule a board brings in, under the top bar, where the board's framing leaves it room;
   // touches go through it.
-  GameObject* hint = Panel("HintCard", hud, {0.5f, 1}, {0, -282}, {960, 130});
+  GameObject* hint = Panel("HintCard", hud, {0.5f, 1}, {0, -282}, {920, 130});
   Card(hint, {0.12f, 0.13f, 0.17f, 0.88f}, false);
   Icon(hint, "HintIcon", "UI/Icons/star", {0, 0.5f}, {64, 0}, {64, 64}, kGold);
-  engine::Text* hintText = Label(hint, "HintText", {0.5f, 0.5f}, {50, 0}, "", 36, kText, 820);
+  engine::Text* hintText = Label(hint, "HintText", {0.5f, 0.5f}, {44, 0}, "", 34, kText, 790);
   auto* hints = hud->AddComponent<BoardHint>();
   hints->Card = hint;
   hints->Lines = hintText;
