@@ -46,14 +46,15 @@ std::function<void()> On(T* target, F fn) {
 }
 
 // A number in a disc, drawn twice: a dark copy a little lower gives it depth. The two
-// copies are ProgressUI's two labels for the same number.
+// copies are ProgressUI's two labels for the same number. Three digits fit the disc; the
+// labels are wider than it so that more never wrap.
 void LevelDisc(GameObject* parent, const char* name, Vec2 pos, engine::Color c,
                engine::Ptr<engine::Text>& shadow, const char* shadowName,
                engine::Ptr<engine::Text>& face, const char* faceName) {
   engine::Image* disc = Icon(parent, name, "UI/circle", {0.5f, 0.5f}, pos, {110, 110}, c);
   GameObject* o = disc->gameObject();
-  shadow = Label(o, shadowName, {0.5f, 0.5f}, {0, -4}, "1", 52, {0, 0, 0, 0.35f}, 110);
-  face = Label(o, faceName, {0.5f, 0.5f}, {0, 0}, "1", 52, kText, 110);
+  shadow = Label(o, shadowName, {0.5f, 0.5f}, {0, -4}, "1", 54, {0, 0, 0, 0.35f}, 160);
+  face = Label(o, faceName, {0.5f, 0.5f}, {0, 0}, "1", 54, kText, 160);
 }
 
 // The level row: current level disc, bar, next level disc, with the result lines under it.
