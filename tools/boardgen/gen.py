@@ -33,6 +33,9 @@ HOLE_R = 0.32
 SOCKET_R = 0.45
 TUBE_R = 0.1
 XMAX, YMIN, YMAX = 3.0, -5.3, 4.6  # the top of the view lies under the HUD
+WALL_W = 0.22
+# A wall end this far out meets the knob's reach (the knob keeps its radius off the rim).
+RIM_X, RIM_LO, RIM_HI = 2.72, -5.1, 4.5
 EDGE = 0.3          # pieces keep this far inside the ground's edge (the board's rim)
 
 # Hole colours: saturated (pins are drawn lighter, and pale pins pass for the grey foreign
@@ -55,21 +58,21 @@ PLANS = {
     18: ('Gatekeeper', [3, 2, 2], 'mixed', 0, 0),
     19: ('Switchback', [3, 3], 'down', 1, 0),
     20: ('Harbour', [2, 2, 2], 'gather', 0, 0),
-    21: ('Four winds', [2, 3, 2], 'mixed', 0, 1),
+    21: ('Four winds', [2, 3, 2], 'mixed', 1, 1),
     22: ('Loom', [3, 3], 'across', 1, 0),
-    23: ('Rigging', [3, 2, 3], 'hub', 0, 0),
+    23: ('Rigging', [3, 2, 3], 'hub', 2, 0),
     24: ('Trellis', [3, 3, 3], 'up', 1, 0),
-    25: ('Capstan', [3, 3], 'turn', 0, 1),
-    26: ('Bowline', [3, 3, 3], 'mixed', 0, 0),
-    27: ('Lattice', [3, 4, 3], 'down', 1, 0),
+    25: ('Capstan', [3, 3], 'turn', 1, 1),
+    26: ('Bowline', [3, 3, 3], 'mixed', 1, 0),
+    27: ('Lattice', [3, 4, 3], 'down', 2, 0),
     28: ('Maze runner', [3, 3, 3], 'back', 2, 0),
-    29: ('Spinnaker', [4, 3], 'gather', 0, 1),
+    29: ('Spinnaker', [4, 3], 'gather', 1, 1),
     30: ('Halyard', [3, 3], 'across', 1, 0),
-    31: ('Four corners', [3, 3, 3], 'mixed', 0, 0),
-    32: ('Cat\'s cradle', [3, 4, 3], 'hub', 0, 1),
-    33: ('Mooring', [4, 3, 3], 'up', 1, 0),
+    31: ('Four corners', [3, 3, 3], 'mixed', 1, 0),
+    32: ('Cat\'s cradle', [3, 4, 3], 'hub', 1, 1),
+    33: ('Mooring', [4, 3, 3], 'up', 2, 0),
     34: ('Clove hitch', [4, 4], 'turn', 1, 1),
-    35: ('Thicket', [3, 3], 'down', 0, 0),
+    35: ('Thicket', [3, 3], 'down', 1, 0),
     36: ('Five alive', [4, 3, 4], 'mixed', 1, 0),
     37: ('Ratlines', [3, 3, 3, 3], 'across', 0, 0),
     38: ('Undertow', [4, 4, 3], 'back', 1, 1),
@@ -195,6 +198,7 @@ class Board:
         self.obstacles = []  # (shape, json)
         self.walls = []     # (shape, json)
         self.base = None    # a hand-made board's file: its other keys and holes are kept
+        self.rope_gap = 0.4  # how close two ropes' intended routes may come
         self.last_traps = []
 
     def pins(self):
@@ -340,7 +344,7 @@ def rope_fits(b, h):
         if o is h or not o.get('pins'):
             continue
         other = rope_path(o)[0]
-        if path_gap(path, Poly(other, False)) < 0.4:
+        if path_gap(path, Poly(other, False)) < b.rope_gap:
             return False
     for kind, s in (('hole', Circle(h['start'], HOLE_R)), ('knob', Circle(h['knob'], KNOB_R)),
                     ('socket', Circle(h['socket'], SOCKET_R))):
@@ -371,44 +375,14 @@ def colours(rng, n):
     return None
 
 
-def place_walls(rng, b, count):
-    """Walls across the short cuts a knob would take: from the knob straight to the socket,
-    or from one pin to a pin it should not go to next. The knob must go round them, so the
-    order a rope can be laid in and the sweep of its rope change; the ropes themselves keep
-    clear of them."""
-    paths = [rope_path(h)[0] for h in b.holes]
-    cuts = []
-    for h in b.holes:
-        pts = [h['knob']] + [c for _, c, _ in h['pins']]
-        cuts.append((h['knob'], h['socket']))
-        for i in range(len(pts)):
-            for j in range(i + 2, len(pts)):
-                cuts.append((pts[i], pts[j]))
-    for _ in range(count):
-        for _ in range(1500):
-            a, d = rng.choice(cuts)
-            c = add(a, mul(sub(d, a), rng.uniform(0.3, 0.7)))
-            across = math.degrees(math.atan2(d[1] - a[1], d[0] - a[0])) + 90 + rng.uniform(-25, 25)
-            size = (rng.uniform(0.9, 1.9), 0.22)
-            shape = box(c, size, across)
-            if not all(on_ground(p, 0.05) for p in shape.pts):
-                continue
-            if any(path_gap(p, shape) < 0.4 for p in paths):
-                continue
-            if any(gap(s, shape) < (0.6 if k in ('pin', 'knob', 'socket', 'hole') else 0.3)
-                   for k, s in b.solids()):
-                continue
-            b.walls.append((shape, {'box': {'center': list(r2(c)),
-                                            'size': [round(size[0], 2), size[1]],
-                                            'angle': round(across % 180, 1)}}))
-            break
-
-
 def design(level, seed):
     rng = random.Random('%d-%d' % (level, seed))
     name, pins, style, walls, loops = PLANS[level]
     n = len(pins)
     b = Board()
+    if level > 20:
+        # Routes that run close make ropes that must be laid round each other.
+        b.rope_gap = 0.25
     cols = colours(rng, n)
     pairs = ends(rng, style, n)
     if not cols or not pairs:
@@ -426,10 +400,6 @@ def design(level, seed):
         if not laid:
             return None
         b.holes[i] = laid
-    place_walls(rng, b, walls)
-    # A crowded board may have no room left for a wall where it would matter.
-    if len(b.walls) < walls and sum(pins) < 11:
-        return None
     return b
 
 
@@ -450,7 +420,10 @@ def ordered(board):
 def to_json(level, b, solution):
     if b.base is not None:
         # A hand-made board keeps everything but its traps and solution as it was written.
-        out = {k: v for k, v in b.base.items() if k not in ('obstacles', 'pins', 'solution')}
+        out = {k: v for k, v in b.base.items()
+               if k not in ('walls', 'obstacles', 'pins', 'solution')}
+        if b.walls:
+            out['walls'] = [j for _, j in b.walls]
         if b.obstacles:
             out['obstacles'] = [j for _, j in b.obstacles]
         if b.foreign:
@@ -671,6 +644,93 @@ def tighten(level, b, windlass, tmp, jobs, rng, log, allow=None):
     return None
 
 
+def winners(s):
+    return sum(r['winning'] for r in s['ropes'])
+
+
+def keeps(s, routes):
+    """Whether every rope still wins with its intended class ({hole: class})."""
+    return bool(s) and not s.get('fault') and all(
+        any(c['won'] and route_name(c) == routes[r['hole']] for c in r['routes'])
+        for r in s['ropes'])
+
+
+def intended_ropes(s, routes):
+    return [c['rope'] for r in s['ropes'] for c in r['routes']
+            if c['won'] and route_name(c) == routes[r['hole']]]
+
+
+def wall_candidates(rng, b, keep_ropes, n):
+    """Walls that may matter: bars across a short cut (knob to socket, pin to pin) and rails
+    from the rim into the plate; each clear of every piece and of the intended ropes."""
+    cuts = []
+    for h in b.holes:
+        pts = [h['knob']] + [c for _, c, _ in h['pins']] + [h['socket']]
+        cuts += [(pts[i], pts[j]) for i in range(len(pts)) for j in range(i + 1, len(pts))]
+    out = []
+    for _ in range(4000):
+        if len(out) >= n:
+            break
+        if rng.random() < 0.5:
+            a, d = rng.choice(cuts)
+            c = add(a, mul(sub(d, a), rng.uniform(0.3, 0.7)))
+            across = math.degrees(math.atan2(d[1] - a[1], d[0] - a[0])) + 90 + rng.uniform(-25, 25)
+            size = rng.uniform(0.9, 2.4)
+        else:
+            # From a point of the rim, inward.
+            side = rng.choice('lrb')
+            if side == 'b':
+                e, inward = (rng.uniform(-2.2, 2.2), RIM_LO), 90
+            else:
+                e = (RIM_X if side == 'r' else -RIM_X, rng.uniform(-4.6, 3.6))
+                inward = 180 if side == 'r' else 0
+            across = inward + rng.uniform(-35, 35)
+            size = rng.uniform(1.0, 2.6)
+            t = math.radians(across)
+            c = add(e, mul((math.cos(t), math.sin(t)), size / 2))
+        shape = box(c, (size, WALL_W), across)
+        if not all(-RIM_X - 0.1 <= x <= RIM_X + 0.1 and RIM_LO - 0.1 <= y <= RIM_HI
+                   for x, y in shape.pts):
+            continue
+        if any(gap(shape, sh) < (0.2 if kind in ('obstacle', 'wall') else 0.35)
+               for kind, sh in b.solids()):
+            continue
+        if any(path_gap(rp, shape) < 0.2 for rp in keep_ropes):
+            continue
+        out.append((shape, {'box': {'center': list(r2(c)), 'size': [round(size, 2), WALL_W],
+                                    'angle': round(across % 180, 1)}}))
+    return out
+
+
+def solver_walls(level, b, count, windlass, tmp, jobs, rng, log):
+    """Up to `count` walls, each the candidate the solver finds leaves the fewest winning
+    classes while every intended class still wins. A wall winds no rope; it matters only where
+    the knob's way round it drags a run across a pin, so the solver, not geometry, judges it."""
+    routes = {h['id']: intended_name(h) for h in b.holes}
+
+    def trial(board):
+        write(tmp, to_json(level, board, [{'hole': h['id'], 'path': [list(h['socket'])]}
+                                          for h in board.holes]))
+        return solve(windlass, tmp, jobs)
+
+    s = trial(b)
+    for _ in range(count):
+        best = None
+        for wall in wall_candidates(rng, b, intended_ropes(s, routes), 24):
+            b.walls.append(wall)
+            got = trial(b)
+            b.walls.pop()
+            if keeps(got, routes) and winners(got) < winners(best[1] if best else s):
+                best = (wall, got)
+        if not best:
+            log('  no wall found that cuts a winning class')
+            break
+        b.walls.append(best[0])
+        log('  wall %s cuts %d winning classes' % (best[0][1]['box'],
+                                                     winners(s) - winners(best[1])))
+        s = best[1]
+
+
 def renumber(b):
     b.foreign = [('d%d' % (i + 1), c, r) for i, (_, c, r) in enumerate(b.foreign)]
     for i, (_, j) in enumerate(b.obstacles):
@@ -754,6 +814,12 @@ def main():
                 continue
             b.last_traps = []
             tmp = os.path.join(tmpdir, '%02d.json' % level)
+            if PLANS[level][3]:
+                solver_walls(level, b, PLANS[level][3], a.windlass, tmp, a.jobs,
+                             random.Random(seed), log)
+                # A wall that cuts nothing is no wall: a board its plan gives walls needs one.
+                if not b.walls:
+                    continue
             solution = tighten(level, b, windlass=a.windlass, tmp=tmp, jobs=a.jobs,
                                rng=random.Random(seed), log=log)
             if not solution:

@@ -9,13 +9,16 @@ clean winning drag, until `windlass levels check` passes it at its place in the 
         --route gold='go1 ccw, go2 cw, go3 ccw' --route magenta='ma2 cw, ma1 ccw'
 
 A class is named as the solver prints it: the rope's own pins in the order they are wound, each
-with the way round it (`ccw` or `cw`). `--most N` lets no rope keep more than N winning classes
+with the way round it (`ccw` or `cw`). `--walls N` first adds N walls where the solver finds they
+cut the most winning classes (as gen.py places them). `--most N` lets no rope keep more than N winning classes
 (by default as many as the board's place allows). The board is written back in place (or to
 `--out`) only once it passes; without a class for every rope the tool prints the classes that
-win now, to choose from.
+win now, to choose from. Once done it says, for each wall, what the board wins without it.
 """
 import argparse
+import copy
 import json
+import math
 import os
 import random
 import shutil
@@ -24,7 +27,8 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from declutter import declutter  # noqa: E402
-from gen import Board, allowed, check, route_name, solve, tighten, to_json, write  # noqa: E402
+from gen import (Board, allowed, check, route_name, solve, solver_walls, tighten,  # noqa: E402
+                 winners, write)
 from shapes import Circle, Poly, box  # noqa: E402
 
 
@@ -79,6 +83,25 @@ def winning_now(s):
     return out
 
 
+def wall_report(path, windlass, jobs):
+    """What each wall does: the board's winning classes without it against with it."""
+    board = json.load(open(path))
+    s = solve(windlass, path, jobs)
+    lines = []
+    for i, w in enumerate(board.get('walls', [])):
+        less = copy.deepcopy(board)
+        del less['walls'][i]
+        tmp = path + '.nowall.json'
+        write(tmp, less)
+        got = solve(windlass, tmp, jobs)
+        os.unlink(tmp)
+        naive = [n['strategy'] for n in got['naive'] if n['won']] if got else []
+        lines.append('  wall %d: without it %s winning classes (%s with it), clean %s (%s)%s' % (
+            i + 1, winners(got) if got else '?', winners(s), got['clean'] if got else '?',
+            s['clean'], '; a naive finger wins' if naive else ''))
+    return lines
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
     ap.add_argument('--windlass', required=True)
@@ -87,6 +110,8 @@ def main():
     ap.add_argument('--place', type=int, help='the board\'s place (default: its file number)')
     ap.add_argument('--most', type=int, help='winning classes a rope may keep at most')
     ap.add_argument('--out', help='where the board goes (default: over the file)')
+    ap.add_argument('--walls', type=int, default=0,
+                    help='walls to add first, each where the solver finds it cuts the most')
     ap.add_argument('--tries', type=int, default=6)
     ap.add_argument('--jobs', type=int, default=os.cpu_count() or 2)
     ap.add_argument('-v', '--verbose', action='store_true')
@@ -123,6 +148,10 @@ def main():
                 print(text, flush=True)
 
         last = 'no traps found that leave only the intended classes'
+        if a.walls:
+            b = board_of(data, routes)
+            solver_walls(place, b, a.walls, a.windlass, tmp, a.jobs, random.Random(place), log)
+            data = dict(data, walls=[j for _, j in b.walls])
         for seed in range(a.tries):
             b = board_of(data, routes)
             solution = tighten(place, b, a.windlass, tmp, a.jobs, random.Random(seed), log,
@@ -141,6 +170,7 @@ def main():
             done = json.load(open(tmp))
             print('%s: %d foreign pins, %d blocks; try %d' % (
                 a.out or a.file, len(done.get('pins', [])), len(done.get('obstacles', [])), seed))
+            print('\n'.join(wall_report(tmp, a.windlass, a.jobs)))
             return
         sys.exit('%s: no tightening passed the check in %d tries; the last: %s' % (
             a.file, a.tries, last))
