@@ -675,7 +675,7 @@ def wall_candidates(rng, b, keep_ropes, n):
             a, d = rng.choice(cuts)
             c = add(a, mul(sub(d, a), rng.uniform(0.3, 0.7)))
             across = math.degrees(math.atan2(d[1] - a[1], d[0] - a[0])) + 90 + rng.uniform(-25, 25)
-            size = rng.uniform(0.9, 2.4)
+            size = rng.uniform(1.2, 3.0)
         else:
             # From a point of the rim, inward.
             side = rng.choice('lrb')
@@ -685,7 +685,7 @@ def wall_candidates(rng, b, keep_ropes, n):
                 e = (RIM_X if side == 'r' else -RIM_X, rng.uniform(-4.6, 3.6))
                 inward = 180 if side == 'r' else 0
             across = inward + rng.uniform(-35, 35)
-            size = rng.uniform(1.0, 2.6)
+            size = rng.uniform(1.5, 3.6)
             t = math.radians(across)
             c = add(e, mul((math.cos(t), math.sin(t)), size / 2))
         shape = box(c, (size, WALL_W), across)
@@ -716,7 +716,7 @@ def solver_walls(level, b, count, windlass, tmp, jobs, rng, log):
     s = trial(b)
     for _ in range(count):
         best = None
-        for wall in wall_candidates(rng, b, intended_ropes(s, routes), 24):
+        for wall in wall_candidates(rng, b, intended_ropes(s, routes), 36):
             b.walls.append(wall)
             got = trial(b)
             b.walls.pop()

@@ -27,8 +27,8 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from declutter import declutter  # noqa: E402
-from gen import (Board, allowed, check, route_name, solve, solver_walls, tighten,  # noqa: E402
-                 winners, write)
+from gen import (Board, allowed, check, route_name, solve, solver_walls,  # noqa: E402
+                 tighten, to_json, winners, write)
 from shapes import Circle, Poly, box  # noqa: E402
 
 
