@@ -24,6 +24,19 @@ using engine::Mat4;
 using engine::Vec2;
 using engine::Vec3;
 
+// Where the window-space depth of what is drawn lies (desktop GL has no float form before
+// 4.1, OpenGL ES and WebGL no double one).
+void SetDepthRange(float nearDepth, float farDepth) {
+#ifdef __EMSCRIPTEN__
+  glDepthRangef(nearDepth, farDepth);
+#else
+  if (epoxy_is_desktop_gl())
+    glDepthRange(nearDepth, farDepth);
+  else
+    glDepthRangef(nearDepth, farDepth);
+#endif
+}
+
 const engine::Material& DefaultMaterial() {
   static const engine::Material m;
   return m;
@@ -237,12 +250,15 @@ void Renderer::DrawRun(const Region& r, size_t from, size_t to) {
     const Item& it = items_[r.items[k]];
     if (it.kind == Item::Kind::Canvas) {
       if (!canvas) {
-        // The canvas goes over the whole scene, in screen pixels.
+        // The canvas goes over the whole scene, in screen pixels. Its depth is pinned to
+        // the near plane, so the scene's sprites' depth test passes it everywhere: the same
+        // state as theirs, where turning the test off would have Mesa's software renderer
+        // build the batch shader twice over for every kind of picture.
         batch_.Flush();
         batching = false;
         canvas = true;
-        glDepthMask(GL_TRUE);
-        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        SetDepthRange(0, 0);
         UseBlend(true);
         batch_.SetPixelOrigin({static_cast<float>(viewRect_.x), static_cast<float>(viewRect_.y)});
         batch_.Begin(canvasProj_);
@@ -267,6 +283,7 @@ void Renderer::DrawRun(const Region& r, size_t from, size_t to) {
     }
   }
   batch_.Flush();
+  if (canvas) SetDepthRange(0, 1);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
 }
