@@ -48,19 +48,32 @@ bool FrameTarget::Resize(int width, int height, int samples) {
   glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
-  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glGenRenderbuffers(1, &color_);
-  glBindRenderbuffer(GL_RENDERBUFFER, color_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  glGenFramebuffers(1, &fbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-  ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!ok) {
     engine::Log::Error("Frame buffers of " + std::to_string(width) + "x" + std::to_string(height) +
                        " refused by the GPU");
     Free();
+  }
+  return ok;
+}
+
+bool FrameTarget::MakePlain() {
+  if (fbo_) return true;
+  if (!msFbo_) return false;
+  glGenRenderbuffers(1, &color_);
+  glBindRenderbuffer(GL_RENDERBUFFER, color_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+  glGenFramebuffers(1, &fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+  if (!ok) {
+    engine::Log::Error("The picture's read-back buffer was refused by the GPU");
+    glDeleteFramebuffers(1, &fbo_);
+    glDeleteRenderbuffers(1, &color_);
+    fbo_ = color_ = 0;
   }
   return ok;
 }
@@ -110,6 +123,7 @@ void FrameTarget::Resolve(bool toWindow) {
   // triangle drawing it. A blit into the window converts formats on the slow path and,
   // the first time, builds shaders of its own: a good part of the first frame.
   if (toWindow && samples_ == 0 && Present()) return;
+  if (!toWindow && !MakePlain()) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, toWindow ? 0 : fbo_);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -174,9 +188,10 @@ void FrameTarget::CopyBack(Copy from, const PixelBox& box) {
 }
 
 std::vector<uint8_t> FrameTarget::ReadPixels(PixelRect r) {
+  if (!MakePlain()) return {};
+  std::vector<uint8_t> px(static_cast<size_t>(std::max(r.width, 0)) * std::max(r.height, 0) * 4);
   Resolve(false);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-  std::vector<uint8_t> px(static_cast<size_t>(std::max(r.width, 0)) * std::max(r.height, 0) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   if (!px.empty()) glReadPixels(r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

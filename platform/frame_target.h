@@ -28,7 +28,8 @@ class FrameTarget {
   void Bind();
   // Resolves into the window's framebuffer, or into the plain buffer.
   void Resolve(bool toWindow);
-  // Resolves and reads `r` back as RGBA rows, bottom row first.
+  // Resolves and reads `r` back as RGBA rows, bottom row first; empty when the buffer to
+  // read from cannot be had.
   std::vector<uint8_t> ReadPixels(PixelRect r);
   // Moves whenever the buffers are allocated anew (what they held is gone).
   uint64_t generation() const { return generation_; }
@@ -51,6 +52,9 @@ class FrameTarget {
   };
   void Free();
   bool Present();
+  // The plain buffer a multisampled picture resolves into and read-backs come from, made
+  // on first use: most windows never need it.
+  bool MakePlain();
   // The picture, allocated on first use; null when it cannot be.
   const Picture* Get(Copy c);
   // One same-format copy between framebuffers, the scissor off (it would cut it short).
