@@ -145,7 +145,7 @@ void FloorFrames::Build(int triangles) {
 
 void FloorFrames::Bind() {
   if (target_)
-    Bind();
+    target_->Bind();
   else
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
