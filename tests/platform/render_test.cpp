@@ -17,6 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "platform/front_end.h"
+#include "platform/gl.h"
 #include "platform/renderer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -157,6 +158,27 @@ TEST_F(RenderTest, ChangedMeshIsDrawnAnewFromTheSameBuffers) {
   for (auto& v : mesh->vertices) v.x -= 3;
   Draw();
   EXPECT_FALSE(Reddish(At(kW / 2, kH / 2)));
+}
+
+TEST_F(RenderTest, TheWindowShowsTheFrameAsDrawn) {
+  // Corners told apart, so a picture shown flipped, shifted or stale cannot pass.
+  MeshObject("Red", {-1.5f, 2, 0}, Square(1), Color::Red());
+  MeshObject("Blue", {1.5f, -2, 0}, Square(1), {0, 0, 1, 1});
+  fe_->SetMeasureGpu(true);  // an offscreen front end then copies each frame into the window
+  Draw();
+  std::vector<uint8_t> shown(pixels_.size());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
+  ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  int differing = 0;
+  for (size_t i = 0; i < pixels_.size(); i += 4)
+    differing +=
+        shown[i] != pixels_[i] || shown[i + 1] != pixels_[i + 1] || shown[i + 2] != pixels_[i + 2];
+  EXPECT_EQ(differing, 0);
+  EXPECT_TRUE(Reddish(At(kW / 4, kH * 3 / 4)));
+  EXPECT_TRUE(Bluish(At(kW * 3 / 4, kH / 4)));
 }
 
 TEST_F(RenderTest, CanvasImagesDrawOverTheSceneAndFillLeavesTheRestUncovered) {
