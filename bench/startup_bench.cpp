@@ -7,7 +7,10 @@
 // `cold:0` launches both as a player's later launches are, with Mesa's shader cache from
 // the earlier ones; `cold:1` gives every launch of either an empty cache of its own
 // (MESA_SHADER_CACHE_DIR, for the measurement only), as on a player's very first launch,
-// when every shader the first frame draws with is compiled.
+// when every shader the first frame draws with is compiled. Launch times spread widely on a
+// busy machine, so the medians' ratio (`x_floor_median`) stands beside the means'; a cold
+// launch also counts the entries its first frame left in its cache (`cache_entries`,
+// `floor_cache_entries`): each is a program or a variant of one that Mesa compiled.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -15,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +71,23 @@ double MsToMarker(const std::vector<std::string>& argv, const char* marker,
   return ms;
 }
 
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The files Mesa's shader cache holds under `dir`, its index left out.
+double CacheEntries(const std::string& dir) {
+  std::error_code ec;
+  double n = 0;
+  for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+    if (it->is_regular_file(ec) && it->path().filename() != "index") ++n;
+  return n;
+}
+
 void BM_Startup(benchmark::State& state) {
   char dir[] = "/tmp/windlass-startup-XXXXXX";
   if (!mkdtemp(dir)) {
@@ -88,30 +109,45 @@ void BM_Startup(benchmark::State& state) {
                                          folder + "/prefs.db",
                                          "--verbose"};
   const std::vector<std::string> floor = {FIRST_FRAME_FLOOR_EXE};
-  double gameMs = 0, floorMs = 0;
+  std::vector<double> gameMs, floorMs, gameEntries, floorEntries;
   const bool cold = state.range(0) != 0;
   int launch = 0;
+  std::string cache;
   auto envFor = [&] {
     std::vector<std::string> e = env;
-    if (cold)
-      e.push_back("MESA_SHADER_CACHE_DIR=" + folder + "/shaders-" + std::to_string(launch++));
+    if (cold) {
+      cache = folder + "/shaders-" + std::to_string(launch++);
+      e.push_back("MESA_SHADER_CACHE_DIR=" + cache);
+    }
     return e;
   };
   for (auto _ : state) {
     const double g = MsToMarker(game, "First frame drawn", envFor());
+    if (cold) gameEntries.push_back(CacheEntries(cache));
     const double f = MsToMarker(floor, "first frame", envFor());
+    if (cold) floorEntries.push_back(CacheEntries(cache));
     if (g < 0 || f < 0) {
       state.SkipWithError(g < 0 ? "the game drew no first frame" : "the floor program failed");
       break;
     }
-    gameMs += g, floorMs += f;
+    gameMs.push_back(g), floorMs.push_back(f);
     state.SetIterationTime(g / 1e3);
   }
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
-  const double n = static_cast<double>(state.iterations());
-  state.counters["floor_ms"] = floorMs / n;
-  state.counters["x_floor"] = floorMs > 0 ? gameMs / floorMs : 0;
+  double gameSum = 0, floorSum = 0;
+  for (double g : gameMs) gameSum += g;
+  for (double f : floorMs) floorSum += f;
+  const double n = static_cast<double>(std::max<size_t>(floorMs.size(), 1));
+  state.counters["floor_ms"] = floorSum / n;
+  state.counters["x_floor"] = floorSum > 0 ? gameSum / floorSum : 0;
+  state.counters["median_ms"] = Median(gameMs);
+  state.counters["floor_median_ms"] = Median(floorMs);
+  state.counters["x_floor_median"] = Median(floorMs) > 0 ? Median(gameMs) / Median(floorMs) : 0;
+  if (cold) {
+    state.counters["cache_entries"] = Median(gameEntries);
+    state.counters["floor_cache_entries"] = Median(floorEntries);
+  }
 }
 BENCHMARK(BM_Startup)
     ->ArgName("cold")
