@@ -36,6 +36,7 @@ XMAX, YMIN, YMAX = 3.0, -5.3, 4.6  # the top of the view lies under the HUD
 WALL_W = 0.22
 # A wall end this far out meets the knob's reach (the knob keeps its radius off the rim).
 RIM_X, RIM_LO, RIM_HI = 2.72, -5.1, 4.5
+SPUR_GAP = 0.13  # a wall this near a pin leaves the knob's probe no way between
 EDGE = 0.3          # pieces keep this far inside the ground's edge (the board's rim)
 
 # Hole colours: saturated (pins are drawn lighter, and pale pins pass for the grey foreign
@@ -664,6 +665,7 @@ def wall_candidates(rng, b, keep_ropes, n):
     """Walls that may matter: bars across a short cut (knob to socket, pin to pin) and rails
     from the rim into the plate; each clear of every piece and of the intended ropes."""
     cuts = []
+    pins = [(c, r) for h in b.holes for _, c, r in h['pins']]
     for h in b.holes:
         pts = [h['knob']] + [c for _, c, _ in h['pins']] + [h['socket']]
         cuts += [(pts[i], pts[j]) for i in range(len(pts)) for j in range(i + 1, len(pts))]
@@ -671,7 +673,24 @@ def wall_candidates(rng, b, keep_ropes, n):
     for _ in range(4000):
         if len(out) >= n:
             break
-        if rng.random() < 0.5:
+        kind = rng.random()
+        if kind < 0.4 and pins:
+            # From the rim to just short of a pin: the knob cannot pass between them, so the
+            # rope can go round that pin one way only.
+            c0, r = rng.choice(pins)
+            across = rng.uniform(0, 360)
+            t = math.radians(across)
+            u = (math.cos(t), math.sin(t))
+            s = add(c0, mul(u, r * PHYS + SPUR_GAP))
+            reach = min([(lim - s[0]) / u[0] for lim in (RIM_X - 0.05, -RIM_X + 0.05)
+                         if u[0] * (lim - s[0]) > 0] +
+                        [(lim - s[1]) / u[1] for lim in (RIM_LO + 0.05, RIM_HI - 0.1)
+                         if u[1] * (lim - s[1]) > 0])
+            if not 0.6 < reach < 3.6:
+                continue
+            size = reach
+            c = add(s, mul(u, size / 2))
+        elif kind < 0.7:
             a, d = rng.choice(cuts)
             c = add(a, mul(sub(d, a), rng.uniform(0.3, 0.7)))
             across = math.degrees(math.atan2(d[1] - a[1], d[0] - a[0])) + 90 + rng.uniform(-25, 25)
@@ -692,8 +711,9 @@ def wall_candidates(rng, b, keep_ropes, n):
         if not all(-RIM_X - 0.1 <= x <= RIM_X + 0.1 and RIM_LO - 0.1 <= y <= RIM_HI
                    for x, y in shape.pts):
             continue
-        if any(gap(shape, sh) < (0.2 if kind in ('obstacle', 'wall') else 0.35)
-               for kind, sh in b.solids()):
+        if any(gap(shape, sh) < (0.2 if k in ('obstacle', 'wall') else 0.35)
+               for k, sh in b.solids() if not (kind < 0.4 and k == 'pin' and
+                                                isinstance(sh, Circle) and sh.c == c0)):
             continue
         if any(path_gap(rp, shape) < 0.2 for rp in keep_ropes):
             continue
