@@ -17,7 +17,6 @@ void FrameTarget::Free() {
   if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (msColor_) glDeleteRenderbuffers(1, &msColor_);
-  if (colorTexture_) glDeleteTextures(1, &colorTexture_);
   if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
   if (color_) glDeleteRenderbuffers(1, &color_);
   for (Picture& p : pictures_) {
@@ -25,7 +24,7 @@ void FrameTarget::Free() {
     if (p.texture) glDeleteTextures(1, &p.texture);
     p = Picture{};
   }
-  msFbo_ = fbo_ = msColor_ = colorTexture_ = msDepth_ = color_ = 0;
+  msFbo_ = fbo_ = msColor_ = msDepth_ = color_ = 0;
   width_ = height_ = 0;
   ++generation_;
 }
@@ -39,29 +38,15 @@ bool FrameTarget::Resize(int width, int height, int samples) {
   if (width == width_ && height == height_ && samples == samples_ && msFbo_) return true;
   Free();
   width_ = width, height_ = height, samples_ = samples;
-  if (samples == 0) {
-    // One sample a pixel: the colour is a texture, which the copy into the window draws
-    // from as it stands.
-    glGenTextures(1, &colorTexture_);
-    glBindTexture(GL_TEXTURE_2D, colorTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, 0);
-  } else {
-    glGenRenderbuffers(1, &msColor_);
-    glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-  }
+  glGenRenderbuffers(1, &msColor_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
   glGenRenderbuffers(1, &msDepth_);
   glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
   glGenFramebuffers(1, &msFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
-  if (colorTexture_)
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture_, 0);
-  else
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
   const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -116,7 +101,8 @@ bool FrameTarget::Present() {
     presentProgram_ = BuildProgram(kPresentVertex, kPresentFragment, "present");
     glGenVertexArrays(1, &presentVao_);
   }
-  if (!presentProgram_ || !colorTexture_) return false;
+  const GLuint picture = presentProgram_ ? CopyColour() : 0;
+  if (!picture) return false;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width_, height_);
   glDisable(GL_SCISSOR_TEST);
@@ -124,20 +110,18 @@ bool FrameTarget::Present() {
   glDisable(GL_BLEND);
   glUseProgram(presentProgram_);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, colorTexture_);
+  glBindTexture(GL_TEXTURE_2D, picture);
   glUniform1i(glGetUniformLocation(presentProgram_, "uPicture"), 0);
   glBindVertexArray(presentVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
-  // Not left bound while the next frame draws into it.
-  glBindTexture(GL_TEXTURE_2D, 0);
   return true;
 }
 
 void FrameTarget::Resolve(bool toWindow) {
-  // Into the window, one sample a pixel: one triangle drawing the target's colour. A blit
-  // into the window converts formats on the slow path and, the first time, builds shaders
-  // of its own: a good part of the first frame.
+  // Into the window, one sample a pixel: a copy within the GPU's own format, then one
+  // triangle drawing it. A blit into the window converts formats on the slow path and,
+  // the first time, builds shaders of its own: a good part of the first frame.
   if (toWindow && samples_ == 0 && Present()) return;
   if (!toWindow && !MakePlain()) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);

@@ -35,7 +35,7 @@ class FrameTarget {
   uint64_t generation() const { return generation_; }
 
   // Pictures beside the target, with one sample a pixel only: `Scratch` for one use (the
-  // edge smoothing's copy), `PreEdge` and `Kept` kept between
+  // edge smoothing's copy, the copy into the window), `PreEdge` and `Kept` kept between
   // frames by the renderer (the kept layer before and after its edges were smoothed).
   enum class Copy { Scratch, PreEdge, Kept, kCount };
   // Copies the colour drawn so far (all of it, or `box`) into a picture (a same-format copy,
@@ -59,8 +59,7 @@ class FrameTarget {
   const Picture* Get(Copy c);
   // One same-format copy between framebuffers, the scissor off (it would cut it short).
   void Blit(GLuint from, GLuint to, const PixelBox& box);
-  // The colour is a multisampled renderbuffer (msColor_) or, with one sample, a texture.
-  GLuint msFbo_ = 0, msColor_ = 0, colorTexture_ = 0, msDepth_ = 0;
+  GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
   GLuint fbo_ = 0, color_ = 0;
   Picture pictures_[static_cast<int>(Copy::kCount)];
   GLuint presentProgram_ = 0, presentVao_ = 0;
