@@ -83,6 +83,30 @@ def winning_now(s):
     return out
 
 
+def idle_walls(path, windlass, jobs, log):
+    """Takes out each wall the board does as well without (the same winning classes, clean
+    combinations and no naive win): a wall is there for a reason or not at all."""
+    board = json.load(open(path))
+    s = solve(windlass, path, jobs)
+    i = 0
+    while s and i < len(board.get('walls', [])):
+        less = copy.deepcopy(board)
+        del less['walls'][i]
+        if not less['walls']:
+            del less['walls']
+        tmp = path + '.nowall.json'
+        write(tmp, less)
+        got = solve(windlass, tmp, jobs)
+        os.unlink(tmp)
+        if got and not got.get('fault') and winners(got) == winners(s) and \
+                got['clean'] == s['clean'] and not any(n['won'] for n in got['naive']):
+            log('wall %d does nothing; it goes' % (i + 1))
+            board = less
+            write(path, board)
+            continue
+        i += 1
+
+
 def wall_report(path, windlass, jobs):
     """What each wall does: the board's winning classes without it against with it."""
     board = json.load(open(path))
@@ -161,6 +185,7 @@ def main():
                 continue
             write(tmp, to_json(place, b, solution))
             declutter(tmp, a.windlass, a.jobs, log, allow)
+            idle_walls(tmp, a.windlass, a.jobs, log)
             ok, msg = check(a.windlass, tmp, a.jobs)
             if not ok:
                 last = msg
