@@ -32,11 +32,12 @@ EM_JS(void, windlass_show_on_page, (const char* text), {
   problem.textContent = UTF8ToString(text);
 });
 
-EM_JS(void, windlass_publish_frame, (double frames, const char* level), {
+EM_JS(void, windlass_publish_frame, (double frames, const char* level, double banner), {
   const w = window.windlass || (window.windlass = {});
   if (!w.frames && frames > 0) w.firstFrameMs = performance.now();
   w.frames = frames;
   w.levelShown = UTF8ToString(level);
+  w.bannerPixels = banner;
 });
 EM_JS(void, windlass_publish_bench, (int frames, int width, int height, double median,
                                    double mean, double update, double draw, double interval), {
@@ -83,8 +84,9 @@ void ShowOnPage(const std::string& text) {
   windlass_show_on_page(text.c_str());
 }
 
-void PublishFrame(long frames, const std::string& levelShown) {
-  windlass_publish_frame(static_cast<double>(frames), levelShown.c_str());
+void PublishFrame(long frames, const std::string& levelShown, float bannerPixels) {
+  windlass_publish_frame(static_cast<double>(frames), levelShown.c_str(),
+                         static_cast<double>(bannerPixels));
 }
 
 void PublishBench(const BenchFigures& f) {

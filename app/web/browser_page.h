@@ -17,8 +17,9 @@ void DescribeDevice(engine::Device& device);
 // A line on the page itself, where the game would be (it cannot start in this browser).
 void ShowOnPage(const std::string& text);
 
-// After every frame: the frame count and the level the HUD shows, for the page and its tests.
-void PublishFrame(long frames, const std::string& levelShown);
+// After every frame: the frame count, the level the HUD shows and the banner's height in
+// pixels (0 until it is up; the board is framed above it), for the page and its tests.
+void PublishFrame(long frames, const std::string& levelShown, float bannerPixels);
 
 // The figures of a timed run (windlass.html?bench=LEVEL), as window.windlass.bench.
 struct BenchFigures {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/sdk/ad_simulator.h"
 #include "analytics/sdk/event_keeper.h"
 #include "app/scene/game_services.h"
 #include "app/scene/main_scene.h"
@@ -156,7 +157,8 @@ int main(int argc, char** argv) {
   if (game->bench.level == 0) game->frontEnd->onBackground = pause;
   game->frontEnd->RunInBrowser([game] {
     if (game->bench.level > 0) BenchAfterFrame(*game);
-    app::web::PublishFrame(game->world->time().frameCount, LevelShown());
+    app::web::PublishFrame(game->world->time().frameCount, LevelShown(),
+                           game->world->Get<sdk::AdSimulator>().bannerHeightPixels());
   });
   return 0;
 }

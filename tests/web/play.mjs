@@ -130,8 +130,11 @@ try {
     "the manifest starts the page full screen in portrait, with icons of their stated sizes",
     JSON.stringify(manifest));
 
-  // As the simulator does before it plays: let the board settle.
-  await waitForFrame(page, 30);
+  // The simulator plays on the board as framed above the banner, which comes a second after
+  // start: wait for it here too (however many frames a slow machine took to get there), then
+  // let the board settle as the simulator does.
+  await page.waitForFunction(() => (window.windlass?.bannerPixels ?? 0) > 0, null, { timeout: 60000 });
+  await waitForFrame(page, (await frames(page)) + 30);
   // Browsers let a page make sound only after a touch: with the sound on, no audio yet.
   check(!(await page.evaluate(() => window.Module?.SDL2?.audioContext)),
     "no audio is opened before the first touch");
