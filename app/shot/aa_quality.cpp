@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <sstream>
+#include <string>
 
 #include "app/scene/main_scene.h"
 #include "app/shot/scene_look.h"
@@ -103,6 +104,46 @@ void Crop(const std::vector<uint8_t>& src, int w, int h, int cx, int cy, int sid
       for (int c = 0; c < 4; ++c)
         dst[(static_cast<size_t>(y) * side * slots + slot * side + x) * 4 + c] =
             src[(static_cast<size_t>(y0 + y) * w + x0 + x) * 4 + c];
+}
+
+// The whole view: both references, each method's picture, and a map of where the edge
+// smoothing is further from the 4 x 4 reference than multisampling (red) or nearer (green),
+// eight levels of the difference a step of shade, white off the edge pixels.
+void WriteWhole(const std::string& stem, const Reference& ref, const Reference& fine,
+                const std::vector<uint8_t> (&pictures)[kMethodCount], int w, int h) {
+  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+  if (ref.rgb.size() < n * 3 || fine.rgb.size() < n * 3) return;
+  auto rounded = [&](const Reference& r) {
+    std::vector<uint8_t> out(n * 4, 255);
+    for (size_t i = 0; i < n; ++i)
+      for (size_t k = 0; k < 3; ++k)
+        out[i * 4 + k] = static_cast<uint8_t>(std::lround(r.rgb[i * 3 + k]));
+    return out;
+  };
+  platform::WritePng(stem + "-ref4x4.png", rounded(ref), w, h);
+  platform::WritePng(stem + "-ref8x8.png", rounded(fine), w, h);
+  for (int m = 0; m < kMethodCount; ++m)
+    if (pictures[m].size() >= n * 4)
+      platform::WritePng(stem + "-" + kMethods[m].name + ".png", pictures[m], w, h);
+  if (pictures[0].size() < n * 4 || pictures[1].size() < n * 4) return;
+  auto error = [&](const std::vector<uint8_t>& rgba, size_t i) {
+    float sum = 0;
+    for (size_t k = 0; k < 3; ++k) {
+      const float d = static_cast<float>(rgba[i * 4 + k]) - ref.rgb[i * 3 + k];
+      sum += d * d;
+    }
+    return std::sqrt(sum);
+  };
+  std::vector<uint8_t> map(n * 4, 255);
+  for (size_t i = 0; i < n; ++i) {
+    if (!ref.edge[i]) continue;
+    const float worse = error(pictures[1], i) - error(pictures[0], i);
+    const auto shade = [](float v) { return static_cast<uint8_t>(255 - std::min(v * 8, 255.0f)); };
+    map[i * 4 + 0] = shade(std::max(0.0f, -worse));
+    map[i * 4 + 1] = shade(std::max(0.0f, worse));
+    map[i * 4 + 2] = shade(std::abs(worse));
+  }
+  platform::WritePng(stem + "-worse-than-msaa4.png", map, w, h);
 }
 
 }  // namespace
@@ -262,6 +303,7 @@ int RunQuality(const QualityOptions& options, std::ostream& out, std::ostream& e
           Crop(pictures[m], w, h, cx, cy, side, m + 1, kMethodCount + 1, strip);
         platform::WritePng(options.outDir + "/" + name + ".png", strip, side * (kMethodCount + 1),
                            side);
+        WriteWhole(options.outDir + "/" + name, ref, fine, pictures, w, h);
       }
       fe->Detach();
     };

@@ -49,7 +49,7 @@ Score ScoreAgainst(const Reference& ref, const std::vector<uint8_t>& rgba);
 
 struct QualityOptions {
   int width = 1080, height = 1920;
-  std::string outDir;  // side-by-side crops of each case when set
+  std::string outDir;  // when set: side-by-side crops of each case, and its whole pictures
 };
 
 // Renders boards 01, 30 and 50 at rest and mid-drag with every method and the reference,
