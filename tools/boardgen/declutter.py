@@ -22,16 +22,30 @@ SMALL = 0.3         # a round block under this radius reads as a speck beside a 
 PIN_RADIUS = 0.3    # a foreign pin, as the generator places them
 BLOCK_RADIUS = 0.34  # the least block that reads as a piece of its own
 MOST_BITS_LOST = 1.0  # a step may make the board this much easier, in bits
+SPECK = 0.25        # a round block under this radius is a speck: grown to a pin's size if it stays
+GROWN = (0.3, 0.28, 0.32, 0.35)  # radii a speck may grow to, the likeliest first
+NUDGE = 0.12        # how far a grown speck may move to clear what it would touch
 
 
 def bits(s):
     return s['difficulty']['bits']
 
 
+def crossing_cut(s):
+    """Whether crossings rule out some combinations of the ropes' winning classes."""
+    whole = 1
+    for r in s['ropes']:
+        whole *= r['winning']
+    return s['clean'] < whole
+
+
 def holds(level, s, first, allow=allowed):
     """Whether a solve `s` keeps the board within its place's rules and near the difficulty of
-    the board as it was (`first`)."""
+    the board as it was (`first`), and keeps its crossing cut if it had one: ropes that must be
+    laid round each other are what such a board is about."""
     if not s or s.get('fault') or s['clean'] <= 0 or not s['shortestPlayed']:
+        return False
+    if crossing_cut(first) and not crossing_cut(s):
         return False
     if any(n['won'] for n in s['naive']):
         return False
@@ -81,7 +95,30 @@ def traps(b):
     return out + [('pins', p) for p in b.get('pins', [])]
 
 
-def one_pass(level, best, s, s0, windlass, tmp, jobs, log, tag, allow=allowed):
+def grown(item):
+    """A speck grown to a pin's size: in place first, then nudged a little each way."""
+    c = centre(item)
+    for r in GROWN:
+        yield c, r
+    for k in range(8):
+        a = math.pi * k / 4
+        yield [round(c[0] + NUDGE * math.cos(a), 2), round(c[1] + NUDGE * math.sin(a), 2)], GROWN[0]
+
+
+def grow(level, best, item, s0, windlass, tmp, jobs, allow=allowed):
+    """The board with the speck `item` grown, if any growth holds; None otherwise."""
+    for c, r in grown(item):
+        trial_board = copy.deepcopy(best)
+        for o in trial_board['obstacles']:
+            if o['id'] == item['id']:
+                o['circle'] = {'center': c, 'radius': r}
+        got = trial(level, trial_board, s0, windlass, tmp, jobs, allow)
+        if got:
+            return got
+    return None
+
+
+def one_pass(level, best, s, s0, windlass, tmp, jobs, log, tag, allow=allowed, prefer_grow=False):
     """Each trap in turn: gone if the board does without it, else a small block made a foreign
     pin or a pin-sized block if the board holds so. The board, its solve, and the traps gone
     and changed."""
@@ -98,6 +135,15 @@ def one_pass(level, best, s, s0, windlass, tmp, jobs, log, tag, allow=allowed):
             continue
         if key != 'obstacles' or size(item) >= SMALL or centre(item) is None:
             continue
+        if prefer_grow and size(item) < SPECK:
+            got = grow(level, best, item, s0, windlass, tmp, jobs, allow)
+            if got:
+                best, s = got
+                swapped += 1
+                log('%s: %s %s grows to %.2f (bits %.1f)' % (
+                    tag, key, ident, size([o for o in best['obstacles'] if o['id'] == ident][0]),
+                    bits(s)))
+                continue
         c = centre(item)
         for kind in ('pin', 'block'):
             trial_board = copy.deepcopy(best)
@@ -169,7 +215,7 @@ def merge_pass(level, best, s, s0, windlass, tmp, jobs, log, tag, allow=allowed)
             return best, s, merged
 
 
-def declutter(path, windlass, jobs, log, allow=allowed):
+def declutter(path, windlass, jobs, log, allow=allowed, prefer_grow=False):
     level = int(os.path.basename(path).split('.')[0])
     board = json.load(open(path))
     s0 = solve(windlass, path, jobs)
@@ -181,13 +227,15 @@ def declutter(path, windlass, jobs, log, allow=allowed):
     gone = swapped = 0
     # Again while a pass changes something: a block made a pin may do the work of another.
     for _ in range(2):
-        best, s, g, w = one_pass(level, best, s, s0, windlass, tmp, jobs, log, path, allow)
+        best, s, g, w = one_pass(level, best, s, s0, windlass, tmp, jobs, log, path, allow,
+                                     prefer_grow)
         gone, swapped = gone + g, swapped + w
         if not g and not w:
             break
     best, s, m = merge_pass(level, best, s, s0, windlass, tmp, jobs, log, path, allow)
     if m:
-        best, s, g, w = one_pass(level, best, s, s0, windlass, tmp, jobs, log, path, allow)
+        best, s, g, w = one_pass(level, best, s, s0, windlass, tmp, jobs, log, path, allow,
+                                     prefer_grow)
         gone, swapped = gone + g + m, swapped + w
     if gone or swapped:
         # Ids in order again (o1, o2, ...), proved once more as the file will ship.
@@ -210,10 +258,13 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--windlass', required=True)
     ap.add_argument('--jobs', type=int, default=1)
+    ap.add_argument('--grow', action='store_true',
+                    help='grow a speck that must stay to a pin\'s size before making it a bolt')
     ap.add_argument('files', nargs='+')
     a = ap.parse_args()
     for f in a.files:
-        declutter(f, a.windlass, a.jobs, lambda text: print(text, flush=True))
+        declutter(f, a.windlass, a.jobs, lambda text: print(text, flush=True),
+                  prefer_grow=a.grow)
 
 
 if __name__ == '__main__':
