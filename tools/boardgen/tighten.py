@@ -13,7 +13,8 @@ with the way round it (`ccw` or `cw`). `--walls N` first adds N walls where the 
 cut the most winning classes (as gen.py places them). `--most N` lets no rope keep more than N winning classes
 (by default as many as the board's place allows). The board is written back in place (or to
 `--out`) only once it passes; without a class for every rope the tool prints the classes that
-win now, to choose from. Once done it says, for each wall, what the board wins without it.
+win now, to choose from. A wall the finished board does as well without goes; for each wall
+left it says what the board wins without it.
 """
 import argparse
 import copy
