@@ -100,6 +100,28 @@ class RenderTest : public ::testing::Test {
       for (int x = 0; x < kW; ++x) n += match(At(x, y));
     return n;
   }
+  // A canvas laid out at the view's own size, so canvas units are pixels.
+  static GameObject* MakeCanvas() {
+    GameObject* canvasObj = GameObject::Create("Canvas");
+    canvasObj->AddComponent<engine::Canvas>()->referenceResolution = {static_cast<float>(kW),
+                                                                      static_cast<float>(kH)};
+    canvasObj->AddComponent<engine::RectTransform>();
+    return canvasObj;
+  }
+  struct Split {
+    int inside = 0, outside = 0;
+  };
+  // Yellow text pixels inside the box [x0, x1) x [y0, y1) (from the bottom-left) and outside it.
+  Split YellowText(int x0, int x1, int y0, int y1) const {
+    Split n;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const Pixel p = At(x, y);
+        if (!(p.r > 150 && p.g > 150 && p.b < 80)) continue;
+        (x >= x0 && x < x1 && y >= y0 && y < y1 ? n.inside : n.outside) += 1;
+      }
+    return n;
+  }
 
   engine::World world_;
   std::unique_ptr<platform::FrontEnd> fe_;
@@ -183,10 +205,7 @@ TEST_F(RenderTest, TheWindowShowsTheFrameAsDrawn) {
 
 TEST_F(RenderTest, CanvasImagesDrawOverTheSceneAndFillLeavesTheRestUncovered) {
   MeshObject("Red", {0, 0, 0}, Square(10), Color::Red());  // fills the whole view
-  GameObject* canvasObj = GameObject::Create("Canvas");
-  auto* canvas = canvasObj->AddComponent<engine::Canvas>();
-  canvas->referenceResolution = {static_cast<float>(kW), static_cast<float>(kH)};
-  canvasObj->AddComponent<engine::RectTransform>();
+  GameObject* canvasObj = MakeCanvas();
   GameObject* bar = GameObject::Create("Bar", canvasObj->transform());
   auto* rt = bar->AddComponent<engine::RectTransform>();
   rt->SetAnchors({0, 0}, {1, 0});
@@ -204,10 +223,7 @@ TEST_F(RenderTest, CanvasImagesDrawOverTheSceneAndFillLeavesTheRestUncovered) {
 }
 
 TEST_F(RenderTest, TextLeavesGlyphsInsideItsRectangle) {
-  GameObject* canvasObj = GameObject::Create("Canvas");
-  auto* canvas = canvasObj->AddComponent<engine::Canvas>();
-  canvas->referenceResolution = {static_cast<float>(kW), static_cast<float>(kH)};
-  canvasObj->AddComponent<engine::RectTransform>();
+  GameObject* canvasObj = MakeCanvas();
   GameObject* label = GameObject::Create("Label", canvasObj->transform());
   auto* rt = label->AddComponent<engine::RectTransform>();
   rt->SetSizeDelta({80, 40});
@@ -217,24 +233,15 @@ TEST_F(RenderTest, TextLeavesGlyphsInsideItsRectangle) {
   text->color = {1, 1, 0, 1};
   text->alignment = engine::TextAnchor::MiddleCenter;
   Draw();
-  auto yellow = [](Pixel p) { return p.r > 150 && p.g > 150 && p.b < 80; };
-  int inside = 0, outside = 0;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
-      const bool in = x >= 5 && x < 85 && y >= 60 && y < 100;
-      (in ? inside : outside) += yellow(At(x, y));
-    }
-  EXPECT_GT(inside, 40);
-  EXPECT_EQ(outside, 0);
+  const Split n = YellowText(5, 85, 60, 100);
+  EXPECT_GT(n.inside, 40);
+  EXPECT_EQ(n.outside, 0);
 }
 
 // Under a parent scaled to half (the HUD's level row), the glyphs shrink with the rectangle:
 // "123" stays on one line inside it rather than wrapping out of it at full size.
 TEST_F(RenderTest, TextShrinksWithItsParentsScale) {
-  GameObject* canvasObj = GameObject::Create("Canvas");
-  auto* canvas = canvasObj->AddComponent<engine::Canvas>();
-  canvas->referenceResolution = {static_cast<float>(kW), static_cast<float>(kH)};
-  canvasObj->AddComponent<engine::RectTransform>();
+  GameObject* canvasObj = MakeCanvas();
   GameObject* row = GameObject::Create("Row", canvasObj->transform());
   row->AddComponent<engine::RectTransform>()->SetSizeDelta({80, 40});
   row->transform()->SetLocalScale({0.5f, 0.5f, 1});
@@ -246,15 +253,9 @@ TEST_F(RenderTest, TextShrinksWithItsParentsScale) {
   text->color = {1, 1, 0, 1};
   text->alignment = engine::TextAnchor::MiddleCenter;
   Draw();
-  auto yellow = [](Pixel p) { return p.r > 150 && p.g > 150 && p.b < 80; };
-  int inside = 0, outside = 0;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
-      const bool in = x >= 25 && x < 65 && y >= 70 && y < 90;  // the half-size rectangle
-      (in ? inside : outside) += yellow(At(x, y));
-    }
-  EXPECT_GT(inside, 20);
-  EXPECT_EQ(outside, 0);
+  const Split n = YellowText(25, 65, 70, 90);  // the half-size rectangle
+  EXPECT_GT(n.inside, 20);
+  EXPECT_EQ(n.outside, 0);
 }
 
 }  // namespace
