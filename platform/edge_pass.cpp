@@ -37,14 +37,17 @@ void main() {
 }
 )";
 
-// The pixel's centre lies on one side of the edge; the shader works out how much of the
-// pixel lies on the other side (the area of a unit square cut by a straight line, from the
-// line's direction and its distance to the centre), and mixes in that much of the pixel
-// one step across the edge along the line's minor axis, which shows what lies there.
+// The pixel's centre lies on one side of the edge; the shader counts how many of 16 points
+// on a 4 x 4 grid inside the pixel lie on the other side, and mixes in that share of the
+// pixel one step across the edge along the line's minor axis, which shows what lies there.
+// Counting points rather than taking the exact area is what a picture drawn at 4x size and
+// averaged sees of a lone edge, so on long straight sides the share moves in quarter steps
+// as it does there.
 const char* kFragment = R"(
 flat in vec4 vLine;
 uniform sampler2D uColour;
 out vec4 outColor;
+const vec4 kGrid = vec4(-3.0, -1.0, 1.0, 3.0) / 8.0;  // sample offsets from the centre
 void main() {
   vec2 a = vLine.xy, d = vLine.zw - vLine.xy;
   float len = length(d);
@@ -54,19 +57,20 @@ void main() {
   float dist = dot(a - p, n);  // signed, from the centre to the line
   float t = abs(dist);
   float big = max(abs(n.x), abs(n.y)), small = min(abs(n.x), abs(n.y));
-  float cover;
   if (t >= 0.5 * (big + small)) discard;
-  if (t <= 0.5 * (big - small))
-    cover = 0.5 - t / big;
-  else
-    cover = (0.5 * (big + small) - t) * (0.5 * (big + small) - t) / (2.0 * big * small);
   ivec2 across = abs(d.x) >= abs(d.y) ? ivec2(0, dist * n.y > 0.0 ? 1 : -1)
                                       : ivec2(dist * n.x > 0.0 ? 1 : -1, 0);
+  // The far side is the side of the pixel across; a point on the line counts as near.
+  float far = dist - dot(vec2(across), n) > 0.0 ? 1.0 : -1.0;
+  vec4 rowX = (dist - n.x * kGrid) * far;
+  float count = 0.0;
+  for (int j = 0; j < 4; ++j)
+    count += dot(vec4(greaterThan(rowX - n.y * kGrid[j] * far, vec4(0.0))), vec4(1.0));
   ivec2 at = ivec2(p);
   ivec2 last = textureSize(uColour, 0) - 1;
   vec4 self = texelFetch(uColour, at, 0);
   vec4 other = texelFetch(uColour, clamp(at + across, ivec2(0), last), 0);
-  outColor = mix(self, other, cover);
+  outColor = mix(self, other, count / 16.0);
 }
 )";
 

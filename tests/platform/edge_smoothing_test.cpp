@@ -1,6 +1,7 @@
 // The renderer's edge smoothing, drawn through the real OpenGL path (SDL's offscreen
-// driver): pixels on a straight edge must come out as the fraction of the pixel the shape
-// covers, which is known exactly for a flat square seen straight from above.
+// driver): pixels on a straight edge must come out as the share of a 4 x 4 grid of points in
+// the pixel that the shape covers (what the picture drawn at 4x size and averaged shows),
+// which is known exactly for a flat square seen straight from above.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,19 +41,19 @@ using engine::Vec3;
 
 constexpr int kW = 64, kH = 64;
 
-// Fraction of pixel (x, y) inside a square of side 2 * half centred at (cx, cy) and turned
-// by `degrees`, by 64 x 64 point samples. One world unit is one pixel in these pictures.
+// Share of the 4 x 4 points (i + 0.5) / 4 of pixel (x, y) inside a square of side 2 * half
+// centred at (cx, cy) and turned by `degrees`. One world unit is one pixel in these pictures.
 float Coverage(int x, int y, float cx, float cy, float half, float degrees) {
   const float a = -degrees * 0.017453292f, c = std::cos(a), s = std::sin(a);
   int in = 0;
-  for (int j = 0; j < 64; ++j)
-    for (int i = 0; i < 64; ++i) {
-      const float px = static_cast<float>(x) + (static_cast<float>(i) + 0.5f) / 64 - cx - kW / 2.0f;
-      const float py = static_cast<float>(y) + (static_cast<float>(j) + 0.5f) / 64 - cy - kH / 2.0f;
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) {
+      const float px = static_cast<float>(x) + (static_cast<float>(i) + 0.5f) / 4 - cx - kW / 2.0f;
+      const float py = static_cast<float>(y) + (static_cast<float>(j) + 0.5f) / 4 - cy - kH / 2.0f;
       const float u = px * c - py * s, v = px * s + py * c;
       in += std::fabs(u) < half && std::fabs(v) < half;
     }
-  return static_cast<float>(in) / 4096.0f;
+  return static_cast<float>(in) / 16.0f;
 }
 
 struct Picture {
@@ -139,18 +140,30 @@ EdgeError Measure(const Picture& p, float cx, float cy, float half, float degree
   return e;
 }
 
-TEST(EdgeSmoothingTest, EdgePixelsTakeTheFractionOfThePixelTheShapeCovers) {
-  const float cx = 0.3f, cy = -0.2f, half = 17.35f;
-  for (float degrees : {0.0f, 17.0f, 40.0f}) {
-    SCOPED_TRACE(degrees);
-    const Picture edges = DrawSquare(platform::AntiAliasing::Edges, cx, cy, half, degrees);
+TEST(EdgeSmoothingTest, EdgePixelsTakeTheShareOfTheirGridPointsTheShapeCovers) {
+  // A turned side leaves a pixel here and there whose corner it clips drawn as it was (the
+  // line is drawn through one pixel a column or row), one grid point off: `worst` allows that.
+  struct Case {
+    float cx, cy, half, degrees, worst;
+  };
+  const Case cases[] = {
+      {0.3f, -0.2f, 17.35f, 0, 0.02f},
+      {0.3f, -0.2f, 17.35f, 17, 0.07f},
+      {0.3f, -0.2f, 17.35f, 40, 0.07f},
+      // Every side a third of a pixel into its pixels: a quarter of the grid's points, where
+      // the exact area would be a third.
+      {0, 0, 17 + 1 / 3.0f, 0, 0.02f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "half " << c.half << ", " << c.degrees << " degrees");
+    const Picture edges = DrawSquare(platform::AntiAliasing::Edges, c.cx, c.cy, c.half, c.degrees);
     if (!edges.drawn) GTEST_SKIP() << "no OpenGL context could be created";
-    const Picture none = DrawSquare(platform::AntiAliasing::None, cx, cy, half, degrees);
-    const EdgeError smooth = Measure(edges, cx, cy, half, degrees);
-    const EdgeError hard = Measure(none, cx, cy, half, degrees);
-    ASSERT_GT(smooth.pixels, 100);
+    const Picture none = DrawSquare(platform::AntiAliasing::None, c.cx, c.cy, c.half, c.degrees);
+    const EdgeError smooth = Measure(edges, c.cx, c.cy, c.half, c.degrees);
+    const EdgeError hard = Measure(none, c.cx, c.cy, c.half, c.degrees);
+    ASSERT_GT(smooth.pixels, 60);  // at least two sides
     EXPECT_LT(smooth.mean, 0.03f);
-    EXPECT_LT(smooth.worst, 0.15f);
+    EXPECT_LT(smooth.worst, c.worst);
     EXPECT_GT(hard.mean, 0.15f);  // the picture without it does show stairs
   }
 }
