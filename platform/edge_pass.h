@@ -17,10 +17,11 @@ namespace platform {
 // Anti-aliasing by the geometry's own edges, on a picture drawn with one sample a pixel.
 // Every edge of an opaque mesh where the picture can change colour (a hard edge, or the
 // outline of a round surface as the eye sees it now) is drawn as a one-pixel line over
-// the finished scene. For each pixel the line passes, the shader knows exactly where the
-// edge crosses it, so it knows how much of the pixel lies on the far side, and mixes that
-// much of the neighbour across the edge (read from a copy of the picture) into the pixel.
-// That is a box filter's answer for a straight edge, at the cost of the edge pixels only.
+// the finished scene. For each pixel the line passes, the shader knows where the edge
+// crosses it, so it counts how many of 16 points on a 4 x 4 grid in the pixel lie on the far
+// side, and mixes that share of the neighbour across the edge (read from a copy of the
+// picture) into the pixel. That is 16x supersampling's answer for a lone straight edge, at
+// the cost of the edge pixels only.
 // Lines are depth-tested against the scene, so hidden edges leave the picture alone.
 class EdgePass {
  public:
