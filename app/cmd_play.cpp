@@ -18,6 +18,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/json_text.h"
 #include "engine/core/world.h"
+#include "engine/log/launch_trace.h"
 #include "engine/log/log.h"
 #include "engine/prefs/pref_store.h"
 #include "platform/front_end.h"
@@ -54,7 +55,9 @@ int RunPlay() {
   // The preference store, the services and the scene. A recording starts after the
   // preferences, stepping the window's period, and takes the services' remote settings.
   auto prepare = [&] {
+    engine::LaunchTrace::Mark("prepare: begin");
     platform::TextCache::StartFonts();
+    engine::LaunchTrace::Mark("prepare: fontconfig started");
     const std::string prefsPath =
         g_args.prefs.empty() ? engine::PrefStore::DefaultPath() : g_args.prefs;
     engine::Prefs::Use(engine::PrefStore::Open(prefsPath.empty() ? ":memory:" : prefsPath));
@@ -62,6 +65,7 @@ int RunPlay() {
     // it on); the sound button keeps it in step afterwards.
     engine::Audio::SetMasterVolume(engine::Prefs::Store().GetInt("SoundEnable", 0) != 0 ? 1.0f
                                                                                         : 0.0f);
+    engine::LaunchTrace::Mark("prepare: preferences open");
     if (recording) {
       // One step of the display's period a frame, as the replay steps: a slow frame then
       // slows the game rather than making the replay's frames differ from the session's.
@@ -70,21 +74,27 @@ int RunPlay() {
     }
     // Test ads, the analytics file in the user's data folder, the shipped remote settings.
     app::SetUpServices(app::DesktopServiceOptions());
+    engine::LaunchTrace::Mark("prepare: services set up");
     const sdk::GameAnalytics& analytics = sdk::GameAnalytics::Get();
     if (recording && analytics.remoteSource())
       recorder.Remote(*analytics.remoteSource(), analytics.remoteDelay());
     built = app::BuildMainScene();
+    engine::LaunchTrace::Mark("prepare: scene built");
   };
   // Opening the window and its OpenGL context is a good part of start-up spent waiting on
   // the display and the driver. Nothing of the game needs either before it is drawn, so a
   // player's game is prepared meanwhile on a second thread (files read, pictures decoded,
   // the board built, fontconfig's configuration read for the first text) and goes to the
-  // front end once both are done. A recording needs the window's period first.
+  // front end once both are done. It starts once the window is open, while the context is
+  // made and the shaders built: started with the window, it slowed the window (the driver's
+  // libraries loading while the thread maps and faults in memory) by more than it saved.
+  // A recording needs the window's period first.
   std::thread builder;
-  if (!recording) builder = std::thread(prepare);
+  if (!recording) fo.windowOpen = [&] { builder = std::thread(prepare); };
   std::string why;
   fe = platform::FrontEnd::Open(fo, &why);
   if (builder.joinable()) builder.join();
+  engine::LaunchTrace::Mark("main: scene thread joined");
   if (!fe) {
     std::cerr << "windlass: " << why << "\n";
     return app::kExitNoOutput;
@@ -98,6 +108,7 @@ int RunPlay() {
   }
   const app::MainScene& scene = *built;
   app::ApplySceneLook(world, fe->renderer());
+  engine::LaunchTrace::Mark("main: scene look applied");
   // The overlay's draw time then includes the GPU's work, not just handing it over.
   if (g_args.fps) fe->SetMeasureGpu(true);
 
@@ -123,6 +134,8 @@ int RunPlay() {
   };
 
   fe->Run(g_args.quitAfter);
+  engine::LaunchTrace::Mark("main: run over");
+  engine::LaunchTrace::Flush();
   fe->Detach();
 
   // The game as it stands when the window closes, in the simulator's dump form: a replay

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/command.h"
+#include "engine/log/launch_trace.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
 
@@ -22,6 +23,7 @@ std::vector<Command> Commands() {
 }  // namespace app
 
 int main(int argc, char** argv) {
+  engine::LaunchTrace::Mark("main");
   CLI::App cli{"Windlass: a rope-winding puzzle game", "windlass"};
   cli.require_subcommand(0, 1);
   cli.set_version_flag("--version", "windlass " WINDLASS_VERSION);

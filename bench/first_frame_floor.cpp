@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/log/launch_trace.h"
 #include "platform/floor_frames.h"
 
 int main() {
@@ -18,5 +19,6 @@ int main() {
   f->Cover(2);
   std::printf("first frame\n");
   std::fflush(stdout);
+  engine::LaunchTrace::Flush();
   return 0;
 }

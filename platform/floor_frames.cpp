@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/log/launch_trace.h"
 #include "platform/frame_target.h"
 #include "platform/gl_program.h"
 
@@ -83,7 +84,9 @@ std::unique_ptr<FloorFrames> FloorFrames::Open(int width, int height, int sample
     if (error) *error = why + ": " + SDL_GetError();
     return nullptr;
   };
+  engine::LaunchTrace::Mark("open: begin");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
+  engine::LaunchTrace::Mark("open: SDL video started");
   std::unique_ptr<FloorFrames> f(new FloorFrames());
   f->width_ = std::max(width, 1);
   f->height_ = std::max(height, 1);
@@ -95,11 +98,13 @@ std::unique_ptr<FloorFrames> FloorFrames::Open(int width, int height, int sample
   f->window_ = SDL_CreateWindow("floor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                 f->width_, f->height_, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!f->window_) return fail("cannot open the floor's window");
+  engine::LaunchTrace::Mark("open: window made");
   SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
   SDL_GLContext previous = SDL_GL_GetCurrentContext();
   f->context_ = SDL_GL_CreateContext(f->window_);
   if (previous) SDL_GL_MakeCurrent(previousWindow, previous);
   if (!f->context_) return fail("no OpenGL 3.3 core context for the floor");
+  engine::LaunchTrace::Mark("open: context made");
   CurrentContext use(f->window_, f->context_);
   f->program_ = BuildProgram(kVertex, kFragment, "floor");
   if (!f->program_) return fail("the floor's shader did not build");
@@ -151,9 +156,12 @@ void FloorFrames::Bind() {
 }
 
 void FloorFrames::Finish() {
+  engine::LaunchTrace::Mark("frame: drawn");
   if (target_) target_->Resolve(true);
   SDL_GL_SwapWindow(window_);
+  engine::LaunchTrace::Mark("frame: handed over");
   glFinish();
+  engine::LaunchTrace::Mark("frame: finished");
 }
 
 void FloorFrames::Empty() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/log/launch_trace.h"
 #include "engine/log/log.h"
 #include "platform/gl_program.h"
 
@@ -102,6 +103,7 @@ bool FrameTarget::Present() {
     glGenVertexArrays(1, &presentVao_);
   }
   const GLuint picture = presentProgram_ ? CopyColour() : 0;
+  engine::LaunchTrace::Mark("present: picture copied");
   if (!picture) return false;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width_, height_);
@@ -115,6 +117,7 @@ bool FrameTarget::Present() {
   glBindVertexArray(presentVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
+  engine::LaunchTrace::Mark("present: drawn");
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/core/world.h"
+#include "engine/log/launch_trace.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/event_system.h"
@@ -64,12 +65,15 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndOptions& options, std::st
         "\"-screen 0 1080x1920x24\" windlass) or render offscreen with SDL_VIDEODRIVER=offscreen "
         "(windlass shot --out board.png)");
   }
+  engine::LaunchTrace::Mark("open: begin");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return fail(std::string("cannot start SDL video: ") + SDL_GetError() +
                 " (without a display use xvfb-run or SDL_VIDEODRIVER=offscreen)");
+  engine::LaunchTrace::Mark("open: SDL video started");
 
   std::unique_ptr<FrontEnd> fe(new FrontEnd());
   fe->options_ = options;
+  fe->options_.windowOpen = nullptr;
 #ifdef __EMSCRIPTEN__
   fe->options_.gles = true;
 #endif
@@ -109,23 +113,39 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndOptions& options, std::st
   fe->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                  SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!fe->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
+  engine::LaunchTrace::Mark("open: window made");
+  if (options.windowOpen) options.windowOpen();
   SDL_SetWindowMinimumSize(fe->window_, 90, 160);
   fe->context_ = SDL_GL_CreateContext(fe->window_);
   if (!fe->context_)
     return fail(std::string(gles ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 core context: ") +
                 SDL_GetError());
   SDL_GL_MakeCurrent(fe->window_, fe->context_);
+  engine::LaunchTrace::Mark("open: context made");
+#ifndef __EMSCRIPTEN__
+  // The window's buffer is cleared and handed to the driver now, never shown (the first
+  // swap shows the first frame): on Mesa's software renderer its threads fault the fresh
+  // buffer's pages in, all at once and fighting over the page tables, the first time
+  // they draw into it. Done here, that happens while this thread builds the shaders and
+  // gathers the first frame, instead of in the wait for the first frame to finish (11 ms
+  // of a warm launch here). A browser would show the cleared canvas: not there.
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glFlush();
+#endif
   if (!options.offscreen) {
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     fe->ReadRefresh();
   }
   fe->renderer_ = std::make_unique<Renderer>();
+  engine::LaunchTrace::Mark("open: renderer made");
   if (!fe->renderer_->ok()) return fail("the OpenGL shaders did not build (see the log)");
   fe->target_ = std::make_unique<FrameTarget>();
   fe->UpdateView();
   fe->SetAntiAliasing(options.antiAliasing);
   if (!fe->target_->Resize(fe->fbWidth_, fe->fbHeight_, fe->TargetSamples()))
     return fail("cannot allocate the frame buffers");
+  engine::LaunchTrace::Mark("open: frame target made");
   return fe;
 }
 
@@ -367,6 +387,7 @@ void FrontEnd::DrawHook() {
   if (skipUnchanged_ && !FrameChanged()) return;
   drewFrame_ = true;
   const double t0 = NowMs();
+  if (firstFrameMs_ < 0) engine::LaunchTrace::Mark("frame: draw begins");
   target_->Bind();
   renderer_->Draw(*world_, view_, *target_, lastDt_);
   if (options_.showFps && !overlay_.empty()) renderer_->DrawOverlay(overlay_, view_);
@@ -398,6 +419,7 @@ void FrontEnd::Frame(float dt) {
   timing_.drawMs = 0;
   drewFrame_ = false;
   const double t0 = NowMs();
+  if (firstFrameMs_ < 0) engine::LaunchTrace::Mark("frame: step begins");
   world_->Step(dt);
   timing_.updateMs = NowMs() - t0 - timing_.drawMs;
   if (screenshotPending_) {
@@ -410,6 +432,7 @@ void FrontEnd::Frame(float dt) {
     // The resolve is part of every windowed frame's drawing; a timed offscreen run pays
     // it too, into the (hidden) window's buffer, so its figure stands for a window's.
     const double r0 = NowMs();
+    if (firstFrameMs_ < 0) engine::LaunchTrace::Mark("frame: drawn");
     if (!options_.offscreen || measureGpu_) target_->Resolve(true);
     if (measureGpu_) {
 #ifdef __EMSCRIPTEN__
@@ -424,10 +447,14 @@ void FrontEnd::Frame(float dt) {
     if (!options_.offscreen) SDL_GL_SwapWindow(window_);
   }
   if (firstFrameMs_ < 0 && drewFrame_) {
+    engine::LaunchTrace::Mark("frame: handed over");
     glFinish();  // the first frame counts once it is finished, not once it is handed over
     firstFrameMs_ = NowMs();
+    engine::LaunchTrace::Mark("frame: finished");
     engine::Log::Info("First frame drawn " + std::to_string(static_cast<int>(firstFrameMs_)) +
                       " ms after launch");
+    // For checking that work on start-up leaves the first picture as it was.
+    if (const char* png = std::getenv("WINDLASS_FIRST_FRAME_PNG"); png && *png) SaveScreenshot(png);
   }
   // The audio device opens once the first frame is up: opening it is a good part of
   // start-up, and sound asked for in the first frame still plays, from here.
@@ -436,6 +463,8 @@ void FrontEnd::Frame(float dt) {
 #ifndef __EMSCRIPTEN__
     if (options_.sound && !options_.offscreen) sound_ = std::make_unique<SoundDevice>();
 #endif
+    engine::LaunchTrace::Mark("frame: sound device tried");
+    engine::LaunchTrace::Flush();
   }
   if (sound_) sound_->Service();
 }

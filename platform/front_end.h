@@ -45,6 +45,8 @@ struct FrontEndOptions {
   bool gles = false;
   AntiAliasing antiAliasing = AntiAliasing::Edges;
   std::string title = "Windlass";
+  // Called by Open once the window is open, before its OpenGL context is made; not kept.
+  std::function<void()> windowOpen;
 };
 
 // One pointer event as the front end hands it to the game (screen pixels, origin

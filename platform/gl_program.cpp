@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/log/launch_trace.h"
 #include "engine/log/log.h"
 
 namespace platform {
@@ -53,6 +54,7 @@ GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, const 
     if (fs) glDeleteShader(fs);
     return 0;
   }
+  engine::LaunchTrace::Mark("program compiled: " + name);
   GLuint p = glCreateProgram();
   glAttachShader(p, vs);
   glAttachShader(p, fs);
@@ -70,6 +72,7 @@ GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, const 
     glDeleteProgram(p);
     return 0;
   }
+  engine::LaunchTrace::Mark("program linked: " + name);
   return p;
 }
 

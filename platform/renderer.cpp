@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/gfx/mesh_filter.h"
 #include "engine/gfx/renderer.h"
+#include "engine/log/launch_trace.h"
 #include "engine/ui/graphic.h"
 #include "platform/frame_target.h"
 #include "platform/mesh_shader.h"
@@ -195,8 +196,11 @@ void Renderer::Draw(engine::World& world, PixelRect view, FrameTarget& target, f
   viewRect_ = view;
   items_.clear();
   recording_.Clear();
+  const bool first = frame_ == 1;
   GatherScene(world, view, target);
+  if (first) engine::LaunchTrace::Mark("draw: scene gathered");
   GatherCanvas(world, view, realDt);
+  if (first) engine::LaunchTrace::Mark("draw: canvas gathered");
   for (const Item& it : items_)
     if (it.kind == Item::Kind::Mesh)
       stats_.triangles += it.mesh->subMeshes[static_cast<size_t>(it.subMesh)].count / 3;
@@ -261,6 +265,7 @@ void Renderer::Draw(engine::World& world, PixelRect view, FrameTarget& target, f
     }
   }
   stats_.batchDraws = batch_.drawCalls();
+  if (first) engine::LaunchTrace::Mark("draw: done");
 
   meshes_.Collect(frame_);
   edges_.Collect(frame_);

@@ -11,6 +11,7 @@
 #include "engine/gfx/particle_system.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/sprite_renderer.h"
+#include "engine/log/launch_trace.h"
 #include "engine/ui/button.h"
 #include "platform/frame_target.h"
 #include "platform/render_item.h"
@@ -230,10 +231,12 @@ void Renderer::DrawRegions(const std::vector<Region>& regions, FrameTarget& targ
         break;
     }
   }
+  if (frame_ == 1) engine::LaunchTrace::Mark("draw: picture copied for the edges");
   for (const Region& r : regions) {
     scissor(r);
     if (picture && !r.lines.empty()) {
       edges_.Draw(picture, viewProj_, viewRect_, r.lines);
+      if (frame_ == 1) engine::LaunchTrace::Mark("draw: edge lines");
       stats_.edgeLines = static_cast<int>(edges_.lineCount());
     }
     DrawRun(r, r.split, r.items.size());
@@ -283,6 +286,7 @@ void Renderer::DrawRun(const Region& r, size_t from, size_t to) {
     }
   }
   batch_.Flush();
+  if (frame_ == 1) engine::LaunchTrace::Mark(canvas ? "draw: canvas run" : "draw: run");
   if (canvas) SetDepthRange(0, 1);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
@@ -338,6 +342,9 @@ void Renderer::DrawMeshItem(const Item& it) {
   glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
                  reinterpret_cast<void*>(r.first * sizeof(uint32_t)));
   glBindVertexArray(0);
+  if (frame_ == 1)
+    engine::LaunchTrace::Mark(m.perVertexLighting ? "draw: mesh lit per vertex"
+                                                  : "draw: mesh lit per pixel");
   ++stats_.meshDraws;
 }
 

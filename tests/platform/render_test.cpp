@@ -1,5 +1,6 @@
 // Draws small scenes built here through the real OpenGL path (SDL's offscreen driver) and
 // checks the pixels that come back.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -256,6 +257,26 @@ TEST_F(RenderTest, TextShrinksWithItsParentsScale) {
   const Split n = YellowText(25, 65, 70, 90);  // the half-size rectangle
   EXPECT_GT(n.inside, 20);
   EXPECT_EQ(n.outside, 0);
+}
+
+// The game starts building its scene from this call: once, with the window open, and
+// before Open returns.
+TEST(FrontEndOpen, TellsOnceThatTheWindowIsOpen) {
+  platform::FrontEndOptions o;
+  o.offscreen = true;
+  o.width = kW;
+  o.height = kH;
+  int calls = 0;
+  bool videoUp = false;
+  o.windowOpen = [&] {
+    ++calls;
+    videoUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+  };
+  std::string why;
+  std::unique_ptr<platform::FrontEnd> fe = platform::FrontEnd::Open(o, &why);
+  if (!fe) GTEST_SKIP() << "no OpenGL context could be created: " << why;
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(videoUp);
 }
 
 }  // namespace
