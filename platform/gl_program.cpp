@@ -54,7 +54,7 @@ GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, const 
     if (fs) glDeleteShader(fs);
     return 0;
   }
-  engine::LaunchTrace::Mark("program compiled: " + name);
+  if (engine::LaunchTrace::On()) engine::LaunchTrace::Mark("program compiled: " + name);
   GLuint p = glCreateProgram();
   glAttachShader(p, vs);
   glAttachShader(p, fs);
@@ -72,7 +72,7 @@ GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, const 
     glDeleteProgram(p);
     return 0;
   }
-  engine::LaunchTrace::Mark("program linked: " + name);
+  if (engine::LaunchTrace::On()) engine::LaunchTrace::Mark("program linked: " + name);
   return p;
 }
 
