@@ -18,10 +18,13 @@ constexpr float kCreaseDegrees = 25.0f;
 const char* kVertex = R"(
 layout(location = 0) in vec3 aAt;
 layout(location = 1) in vec3 aOther;
+layout(location = 2) in vec3 aFace1;
+layout(location = 3) in vec3 aFace2;
 uniform mat4 uViewProj;
 uniform vec3 uEye;
 uniform vec4 uView;  // x, y, width, height in framebuffer pixels
 flat out vec4 vLine;  // both ends in framebuffer pixels
+flat out vec4 vFaces;  // both faces' far corners in framebuffer pixels
 vec4 Clip(vec3 p) {
   vec3 toEye = uEye - p;
   float len = length(toEye);
@@ -34,6 +37,7 @@ void main() {
   vec4 at = Clip(aAt), other = Clip(aOther);
   gl_Position = at;
   vLine = vec4(Pixels(at), Pixels(other));
+  vFaces = vec4(Pixels(Clip(aFace1)), Pixels(Clip(aFace2)));
 }
 )";
 
@@ -42,9 +46,13 @@ void main() {
 // pixel one step across the edge along the line's minor axis, which shows what lies there.
 // Counting points rather than taking the exact area is what a picture drawn at 4x size and
 // averaged sees of a lone edge, so on long straight sides the share moves in quarter steps
-// as it does there.
+// as it does there. Where the face beyond a crease ends short of the pixel across (a wall's
+// side seen nearly edge-on at its foot), that pixel shows what lies past the face, so only
+// the points past the face take it; the points on the face keep the pixel's own colour,
+// the nearest known.
 const char* kFragment = R"(
 flat in vec4 vLine;
+flat in vec4 vFaces;
 uniform sampler2D uColour;
 out vec4 outColor;
 const vec4 kGrid = vec4(-3.0, -1.0, 1.0, 3.0) / 8.0;  // sample offsets from the centre
@@ -62,10 +70,14 @@ void main() {
                                       : ivec2(dist * n.x > 0.0 ? 1 : -1, 0);
   // The far side is the side of the pixel across; a point on the line counts as near.
   float far = dist - dot(vec2(across), n) > 0.0 ? 1.0 : -1.0;
+  // Distances past the line, toward the far side: the pixel across's centre, the far face's.
+  float next = (dist - dot(vec2(across), n)) * far;
+  float reach = max(max(dot(a - vFaces.xy, n) * far, dot(a - vFaces.zw, n) * far), 0.0);
+  float from = reach < next ? reach : 0.0;
   vec4 rowX = (dist - n.x * kGrid) * far;
   float count = 0.0;
   for (int j = 0; j < 4; ++j)
-    count += dot(vec4(greaterThan(rowX - n.y * kGrid[j] * far, vec4(0.0))), vec4(1.0));
+    count += dot(vec4(greaterThan(rowX - n.y * kGrid[j] * far, vec4(from))), vec4(1.0));
   ivec2 at = ivec2(p);
   ivec2 last = textureSize(uColour, 0) - 1;
   vec4 self = texelFetch(uColour, at, 0);
@@ -93,6 +105,12 @@ EdgePass::EdgePass() {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<void*>(offsetof(Vertex, other)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, face1)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, face2)));
   glBindVertexArray(0);
 }
 
@@ -110,8 +128,12 @@ void EdgePass::Begin(Vec3 eye, int64_t frame) {
 }
 
 void EdgePass::Line(Vec3 a, Vec3 b) {
-  vertices_.push_back({a, b});
-  vertices_.push_back({b, a});
+  Line(a, b, a, a);
+}
+
+void EdgePass::Line(Vec3 a, Vec3 b, Vec3 face1, Vec3 face2) {
+  vertices_.push_back({a, b, face1, face2});
+  vertices_.push_back({b, a, face1, face2});
 }
 
 EdgePass::Range EdgePass::Add(const engine::MeshRef& mesh, const engine::Mat4& model) {
@@ -136,7 +158,14 @@ EdgePass::Range EdgePass::Add(const engine::MeshRef& mesh, const engine::Mat4& m
     // A crease between two faces both turned away (under a piece, behind a wall) is hidden.
     if (e.sides) {
       const Vec3 toEye = eye - v[e.a];
-      if (Vec3::Dot(e.n1, toEye) <= 0 && Vec3::Dot(e.n2, toEye) <= 0) continue;
+      const bool toward1 = Vec3::Dot(e.n1, toEye) > 0, toward2 = Vec3::Dot(e.n2, toEye) > 0;
+      if (!toward1 && !toward2) continue;
+      // Seen on both sides: the far face is the one across the line in the picture.
+      if (toward1 && toward2) {
+        Line(model.MultiplyPoint(v[e.a]), model.MultiplyPoint(v[e.b]), model.MultiplyPoint(v[e.c1]),
+             model.MultiplyPoint(v[e.c2]));
+        continue;
+      }
     }
     Line(model.MultiplyPoint(v[e.a]), model.MultiplyPoint(v[e.b]));
   }

@@ -55,6 +55,9 @@ class EdgePass {
  private:
   struct Vertex {
     engine::Vec3 at, other;  // world space; both ends of the line at each of its vertices
+    // For a crease seen on both sides, each face's corner across the edge from it (how far
+    // the face reaches); otherwise `at`, as if the faces ended at the edge.
+    engine::Vec3 face1, face2;
   };
   struct Cached {
     std::weak_ptr<engine::Mesh> owner;
@@ -64,6 +67,7 @@ class EdgePass {
     engine::MeshEdges edges;
   };
   void Line(engine::Vec3 a, engine::Vec3 b);
+  void Line(engine::Vec3 a, engine::Vec3 b, engine::Vec3 face1, engine::Vec3 face2);
 
   GLuint program_ = 0, vao_ = 0, vbo_ = 0;
   GLint uViewProj_ = -1, uEye_ = -1, uView_ = -1, uColour_ = -1;

@@ -53,7 +53,7 @@ void FindMeshEdges(const Mesh& mesh, float creaseDegrees, MeshEdges& out, MeshEd
         const uint32_t a = corner[k], b = corner[(k + 1) % 3];
         const uint32_t wa = s.weld[a], wb = s.weld[b];
         if (wa == wb) continue;
-        s.sides.push_back({std::min(wa, wb), std::max(wa, wb), a, b, face});
+        s.sides.push_back({std::min(wa, wb), std::max(wa, wb), a, b, face, corner[(k + 2) % 3]});
       }
     }
   }
@@ -73,9 +73,9 @@ void FindMeshEdges(const Mesh& mesh, float creaseDegrees, MeshEdges& out, MeshEd
       if (s.faceSubMesh[first.face] == s.faceSubMesh[second.face] && cosAngle >= creaseCos)
         out.folds.push_back({first.a, first.b, n1, n2});
       else
-        out.hard.push_back({first.a, first.b, n1, n2, true});
+        out.hard.push_back({first.a, first.b, n1, n2, true, first.opposite, second.opposite});
     } else {
-      out.hard.push_back({first.a, first.b, {}, {}, false});
+      out.hard.push_back({first.a, first.b, {}, {}, false, first.opposite, first.opposite});
     }
     i = j;
   }

@@ -21,6 +21,9 @@ struct MeshEdges {
     // edge of more faces may be seen from either side: `sides` is false then.
     Vec3 n1, n2;
     bool sides = false;
+    // With `sides`, the corner of each face's triangle across the edge from it: how far
+    // that face reaches beyond the edge.
+    uint32_t c1 = 0, c2 = 0;
   };
   // Between two faces meeting smoothly: an edge in the picture only where one face turns
   // toward the eye and the other away (the outline of a round surface).
@@ -41,6 +44,7 @@ struct MeshEdgeScratch {
     uint32_t lo, hi;  // welded ends, lo < hi
     uint32_t a, b;    // the ends as vertex indices
     uint32_t face;
+    uint32_t opposite;  // the triangle's third corner
   };
   std::vector<Side> sides;
   std::vector<Vec3> faceNormals;

@@ -84,8 +84,9 @@ Picture Draw(platform::AntiAliasing aa, const std::function<void(platform::Front
   return p;
 }
 
-// A white square, unlit, on black, seen straight from above.
-Picture DrawSquare(platform::AntiAliasing aa, float cx, float cy, float half, float degrees) {
+// A white mesh, unlit, on black, seen straight from above.
+Picture DrawFromAbove(platform::AntiAliasing aa, const engine::MeshRef& mesh, Vec3 at,
+                      float degrees) {
   return Draw(aa, [&](platform::FrontEnd& fe) {
     fe.renderer().light.color = Color::Black();
     fe.renderer().light.ambient = Color::White();
@@ -95,18 +96,22 @@ Picture DrawSquare(platform::AntiAliasing aa, float cx, float cy, float half, fl
     GameObject* cam = GameObject::Create("Camera");
     cam->transform()->SetPosition({0, 0, 100});
     cam->AddComponent<engine::Camera>()->fieldOfView = 2 * std::atan(kH / 2.0f / 100) * 57.29578f;
-    auto m = std::make_shared<engine::Mesh>();
-    m->vertices = {{-half, -half, 0}, {half, -half, 0}, {half, half, 0}, {-half, half, 0}};
-    m->normals.assign(4, {0, 0, 1});
-    m->subMeshes = {{0, 1, 2, 0, 2, 3}};
-    GameObject* sq = GameObject::Create("Square");
-    sq->transform()->SetPosition({cx, cy, 0});
-    sq->transform()->SetRotation(engine::Quat::Euler({0, 0, degrees}));
-    sq->AddComponent<engine::MeshFilter>()->SetMesh(m);
+    GameObject* shape = GameObject::Create("Shape");
+    shape->transform()->SetPosition(at);
+    shape->transform()->SetRotation(engine::Quat::Euler({0, 0, degrees}));
+    shape->AddComponent<engine::MeshFilter>()->SetMesh(mesh);
     auto mat = std::make_shared<engine::Material>();
     mat->color = Color::White();
-    sq->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(mat);
+    shape->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(mat);
   });
+}
+
+Picture DrawSquare(platform::AntiAliasing aa, float cx, float cy, float half, float degrees) {
+  auto m = std::make_shared<engine::Mesh>();
+  m->vertices = {{-half, -half, 0}, {half, -half, 0}, {half, half, 0}, {-half, half, 0}};
+  m->normals.assign(4, {0, 0, 1});
+  m->subMeshes = {{0, 1, 2, 0, 2, 3}};
+  return DrawFromAbove(aa, m, {cx, cy, 0}, degrees);
 }
 
 struct EdgeError {
@@ -165,6 +170,32 @@ TEST(EdgeSmoothingTest, EdgePixelsTakeTheShareOfTheirGridPointsTheShapeCovers) {
     EXPECT_LT(smooth.mean, 0.03f);
     EXPECT_LT(smooth.worst, c.worst);
     EXPECT_GT(hard.mean, 0.15f);  // the picture without it does show stairs
+  }
+}
+
+// A flat face with a steep strip beyond a crease, the strip narrower than a pixel as seen
+// (a wall's side at its foot, seen from above): the pixel across the crease lies past the
+// strip and shows the background, so the crease's pixel must not take it for the strip.
+TEST(EdgeSmoothingTest, AStripNarrowerThanAPixelBeyondACreaseIsNotTakenForWhatLiesPastIt) {
+  // The crease at x = 0.6 (column 32 of the picture, 0.6 into it); the strip falls 60
+  // degrees to x = 1.2, z = -1.04, which the eye 100 above sees at column 33, 0.19 into it.
+  const float crease = 0.6f, end = 1.2f, drop = -1.04f;
+  auto m = std::make_shared<engine::Mesh>();
+  m->vertices = {{-12, -10, 0},    {crease, -10, 0}, {crease, 10, 0}, {-12, 10, 0},
+                 {crease, -10, 0}, {end, -10, drop}, {end, 10, drop}, {crease, 10, 0}};
+  m->normals = {{0, 0, 1},        {0, 0, 1},        {0, 0, 1},        {0, 0, 1},
+                {0.87f, 0, 0.5f}, {0.87f, 0, 0.5f}, {0.87f, 0, 0.5f}, {0.87f, 0, 0.5f}};
+  m->subMeshes = {{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}};
+  const Picture p = DrawFromAbove(platform::AntiAliasing::Edges, m, {0, 0, 0}, 0);
+  if (!p.drawn) GTEST_SKIP() << "no OpenGL context could be created";
+  auto at = [&](int x, int y) {
+    return p.rgba[(static_cast<size_t>(y) * kW + x) * 4 + 1] / 255.0f;
+  };
+  // Of the 4 x 4 points, column 32 has all on the face or the strip, column 33 one in four.
+  for (int y = 26; y < 38; ++y) {
+    SCOPED_TRACE(y);
+    EXPECT_NEAR(at(32, y), 1.0f, 0.02f);
+    EXPECT_NEAR(at(33, y), 0.25f, 0.02f);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/gfx/primitives.h"
 
 namespace {
@@ -70,6 +72,28 @@ TEST(MeshEdgesTest, AFoldKeepsBothFacesNormalsForTheOutlineTest) {
   engine::FindMeshEdges(m, 10, e, scratch);                // a tighter crease angle makes it hard
   EXPECT_EQ(e.folds.size(), 0u);
   EXPECT_EQ(e.hard.size(), 5u);
+}
+
+TEST(MeshEdgesTest, ACreaseKnowsEachFacesCornerAcrossIt) {
+  // Two triangles on the x axis, the second folded up 60 degrees: a crease.
+  engine::Mesh m;
+  m.vertices = {{0, 0, 0}, {1, 0, 0}, {0.5f, 1, 0}, {0.5f, -0.5f, 0.866f}};
+  m.subMeshes = {{0, 1, 2, 1, 0, 3}};
+  MeshEdges e;
+  engine::MeshEdgeScratch scratch;
+  engine::FindMeshEdges(m, 25, e, scratch);
+  int creases = 0;
+  for (const auto& h : e.hard) {
+    if (!h.sides) continue;
+    ++creases;
+    EXPECT_EQ(std::min(h.a, h.b), 0u);
+    EXPECT_EQ(std::max(h.a, h.b), 1u);
+    // Each face's own corner goes with its normal: face 0 1 2 lies flat, 1 0 3 tilts.
+    const uint32_t flat = h.n1.y == 0 ? h.c1 : h.c2, tilted = h.n1.y == 0 ? h.c2 : h.c1;
+    EXPECT_EQ(flat, 2u);
+    EXPECT_EQ(tilted, 3u);
+  }
+  EXPECT_EQ(creases, 1);
 }
 
 }  // namespace
