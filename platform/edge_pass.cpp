@@ -37,7 +37,9 @@ void main() {
   vec4 at = Clip(aAt), other = Clip(aOther);
   gl_Position = at;
   vLine = vec4(Pixels(at), Pixels(other));
-  vFaces = vec4(Pixels(Clip(aFace1)), Pixels(Clip(aFace2)));
+  // A corner behind the eye has no place in the picture: that face counts as reaching far.
+  vec4 f1 = Clip(aFace1), f2 = Clip(aFace2);
+  vFaces = vec4(f1.w > 0.0 ? Pixels(f1) : vLine.xy, f2.w > 0.0 ? Pixels(f2) : vLine.xy);
 }
 )";
 
