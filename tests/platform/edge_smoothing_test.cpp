@@ -200,8 +200,8 @@ TEST(EdgeSmoothingTest, AStripNarrowerThanAPixelBeyondACreaseIsNotTakenForWhatLi
 }
 
 // A white panel on the canvas, its sides at fractional pixels: the pixels its sides cross
-// take the share of them it covers, as the scene's edges do; without the smoothing they
-// are all or nothing.
+// take the share of them it covers (its exact area: the canvas's own coverage, not the
+// scene's edge lines); without the smoothing they are all or nothing.
 TEST(EdgeSmoothingTest, CanvasPanelsSidesTakeTheFractionOfThePixelTheyCover) {
   const engine::Rect panel{10.3f, 20.6f, 30.45f, 17.2f};  // screen pixels from the bottom-left
   auto draw = [&](platform::AntiAliasing aa) {
