@@ -101,18 +101,13 @@ EdgePass::EdgePass() {
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<void*>(offsetof(Vertex, at)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<void*>(offsetof(Vertex, other)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<void*>(offsetof(Vertex, face1)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<void*>(offsetof(Vertex, face2)));
+  const size_t fields[] = {offsetof(Vertex, at), offsetof(Vertex, other), offsetof(Vertex, face1),
+                           offsetof(Vertex, face2)};
+  for (GLuint i = 0; i < 4; ++i) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribPointer(i, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(fields[i]));
+  }
   glBindVertexArray(0);
 }
 
@@ -158,18 +153,19 @@ EdgePass::Range EdgePass::Add(const engine::MeshRef& mesh, const engine::Mat4& m
   const Vec3 eye = model.Inverse().MultiplyPoint(eye_);
   for (const auto& e : c.edges.hard) {
     // A crease between two faces both turned away (under a piece, behind a wall) is hidden.
+    bool both = false;
     if (e.sides) {
       const Vec3 toEye = eye - v[e.a];
       const bool toward1 = Vec3::Dot(e.n1, toEye) > 0, toward2 = Vec3::Dot(e.n2, toEye) > 0;
       if (!toward1 && !toward2) continue;
-      // Seen on both sides: the far face is the one across the line in the picture.
-      if (toward1 && toward2) {
-        Line(model.MultiplyPoint(v[e.a]), model.MultiplyPoint(v[e.b]), model.MultiplyPoint(v[e.c1]),
-             model.MultiplyPoint(v[e.c2]));
-        continue;
-      }
+      both = toward1 && toward2;
     }
-    Line(model.MultiplyPoint(v[e.a]), model.MultiplyPoint(v[e.b]));
+    const Vec3 a = model.MultiplyPoint(v[e.a]), b = model.MultiplyPoint(v[e.b]);
+    // Seen on both sides: the far face is the one across the line in the picture.
+    if (both)
+      Line(a, b, model.MultiplyPoint(v[e.c1]), model.MultiplyPoint(v[e.c2]));
+    else
+      Line(a, b);
   }
   for (const auto& f : c.edges.folds) {
     const Vec3 toEye = eye - v[f.a];
