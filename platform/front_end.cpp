@@ -433,7 +433,7 @@ void FrontEnd::Frame(float dt) {
     // it too, into the (hidden) window's buffer, so its figure stands for a window's.
     const double r0 = NowMs();
     if (firstFrameMs_ < 0) engine::LaunchTrace::Mark("frame: drawn");
-    if (!options_.offscreen || measureGpu_) target_->Resolve(true);
+    if (!options_.offscreen || measureGpu_) renderer_->Present(*target_);
     if (measureGpu_) {
 #ifdef __EMSCRIPTEN__
       // A browser's finish() does not wait for the GPU; reading a pixel back does.

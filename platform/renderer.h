@@ -84,6 +84,8 @@ class Renderer {
   // Draws into `target` (bound) inside `view`; the rest of the target (the letter-box
   // bars) is cleared black. realDt blends button tints.
   void Draw(engine::World& world, PixelRect view, FrameTarget& target, float realDt);
+  // Copies the finished picture in `target` into the window's framebuffer.
+  void Present(FrameTarget& target);
   // One line of text in the top-left corner of the view (the frame-time overlay).
   void DrawOverlay(const std::string& text, PixelRect view);
 
