@@ -23,8 +23,12 @@ layout(location = 3) in vec3 aFace2;
 uniform mat4 uViewProj;
 uniform vec3 uEye;
 uniform vec4 uView;  // x, y, width, height in framebuffer pixels
+// The same outputs, of the same kinds and in the same order, as the batch shader's: Mesa's
+// software renderer builds the code that sets up a primitive's inputs once per layout, and
+// that build is not kept between launches (milliseconds of the first frame for each).
+out vec2 vOnLine;  // this end, in framebuffer pixels: across the line, a point on it
+out vec4 vFaces;   // both faces' far corners in framebuffer pixels, alike at both ends
 flat out vec4 vLine;  // both ends in framebuffer pixels
-flat out vec4 vFaces;  // both faces' far corners in framebuffer pixels
 vec4 Clip(vec3 p) {
   vec3 toEye = uEye - p;
   float len = length(toEye);
@@ -36,10 +40,14 @@ vec2 Pixels(vec4 c) {
 void main() {
   vec4 at = Clip(aAt), other = Clip(aOther);
   gl_Position = at;
-  vLine = vec4(Pixels(at), Pixels(other));
-  // A corner behind the eye has no place in the picture: that face counts as reaching far.
+  vec2 here = Pixels(at), there = Pixels(other);
+  vOnLine = here;
+  vLine = vec4(here, there);
+  // A corner behind the eye has no place in the picture: that face counts as reaching far
+  // (a point on the line; the middle, so that both ends give the same).
   vec4 f1 = Clip(aFace1), f2 = Clip(aFace2);
-  vFaces = vec4(f1.w > 0.0 ? Pixels(f1) : vLine.xy, f2.w > 0.0 ? Pixels(f2) : vLine.xy);
+  vec2 middle = (here + there) * 0.5;
+  vFaces = vec4(f1.w > 0.0 ? Pixels(f1) : middle, f2.w > 0.0 ? Pixels(f2) : middle);
 }
 )";
 
@@ -53,13 +61,14 @@ void main() {
 // the points past the face take it; the points on the face keep the pixel's own colour,
 // the nearest known.
 const char* kFragment = R"(
+in vec2 vOnLine;
+in vec4 vFaces;
 flat in vec4 vLine;
-flat in vec4 vFaces;
 uniform sampler2D uColour;
 out vec4 outColor;
 const vec4 kGrid = vec4(-3.0, -1.0, 1.0, 3.0) / 8.0;  // sample offsets from the centre
 void main() {
-  vec2 a = vLine.xy, d = vLine.zw - vLine.xy;
+  vec2 a = vOnLine, d = vLine.zw - vLine.xy;
   float len = length(d);
   if (len < 1e-3) discard;
   vec2 n = vec2(-d.y, d.x) / len;
