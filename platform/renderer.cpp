@@ -275,16 +275,16 @@ void Renderer::Draw(engine::World& world, PixelRect view, FrameTarget& target, f
 }
 
 void Renderer::Present(FrameTarget& target) {
-  // Drawn with the canvas's program rather than a copying shader of its own: on Mesa's
-  // software renderer every program's first draw builds its vertex and set-up code, a few
-  // milliseconds of the first frame; this one needs only the batch shader's variant for
-  // this state. The picture's sampler is nearest, at pixel centres: an exact copy.
-  const GLuint picture = target.samples() == 0 ? target.CopyColour() : 0;
+  // The first frame is copied with the canvas's program, already built: on Mesa's software
+  // renderer a program's first draw builds its vertex and set-up code, milliseconds the
+  // first frame would wait for. The target's own copying shader is cheaper for every pixel
+  // afterwards (a plain fetch), so later frames use it; it is built on the second frame.
+  const GLuint picture = frame_ == 1 && target.samples() == 0 ? target.CopyColour() : 0;
   if (!picture) {
     target.Resolve(true);
     return;
   }
-  if (frame_ == 1) engine::LaunchTrace::Mark("present: picture copied");
+  engine::LaunchTrace::Mark("present: picture copied");
   const int w = target.width(), h = target.height();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, w, h);
@@ -294,12 +294,13 @@ void Renderer::Present(FrameTarget& target) {
   const float fw = static_cast<float>(w), fh = static_cast<float>(h);
   batch_.SetPixelOrigin({0, 0});
   batch_.Begin(engine::Mat4::Ortho(0, fw, 0, fh, -1, 1));
+  // The picture's sampler is nearest and every pixel centre falls on a texel's: an exact copy.
   batch_.SetTexture(picture);
   const engine::Color white{1, 1, 1, 1};
   batch_.Quad(MakeVertex({0, 0, 0}, {0, 0}, white), MakeVertex({fw, 0, 0}, {1, 0}, white),
               MakeVertex({fw, fh, 0}, {1, 1}, white), MakeVertex({0, fh, 0}, {0, 1}, white));
   batch_.Flush();
-  if (frame_ == 1) engine::LaunchTrace::Mark("present: drawn");
+  engine::LaunchTrace::Mark("present: drawn");
 }
 
 void Renderer::DrawOverlay(const std::string& text, PixelRect view) {

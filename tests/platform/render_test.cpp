@@ -184,24 +184,34 @@ TEST_F(RenderTest, ChangedMeshIsDrawnAnewFromTheSameBuffers) {
 }
 
 TEST_F(RenderTest, TheWindowShowsTheFrameAsDrawn) {
-  // Corners told apart, so a picture shown flipped, shifted or stale cannot pass.
-  MeshObject("Red", {-1.5f, 2, 0}, Square(1), Color::Red());
-  MeshObject("Blue", {1.5f, -2, 0}, Square(1), {0, 0, 1, 1});
+  // Corners told apart, so a picture shown flipped, shifted or stale cannot pass. The first
+  // frame is copied into the window one way, later ones another: the pieces swap corners
+  // between the two.
+  GameObject* red = MeshObject("Red", {-1.5f, 2, 0}, Square(1), Color::Red());
+  GameObject* blue = MeshObject("Blue", {1.5f, -2, 0}, Square(1), {0, 0, 1, 1});
   fe_->SetMeasureGpu(true);  // an offscreen front end then copies each frame into the window
-  Draw();
-  std::vector<uint8_t> shown(pixels_.size());
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  glReadBuffer(GL_BACK);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
-  ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  int differing = 0;
-  for (size_t i = 0; i < pixels_.size(); i += 4)
-    differing +=
-        shown[i] != pixels_[i] || shown[i + 1] != pixels_[i + 1] || shown[i + 2] != pixels_[i + 2];
-  EXPECT_EQ(differing, 0);
-  EXPECT_TRUE(Reddish(At(kW / 4, kH * 3 / 4)));
-  EXPECT_TRUE(Bluish(At(kW * 3 / 4, kH / 4)));
+  for (int frame = 1; frame <= 2; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    if (frame == 2) {
+      red->transform()->SetPosition({1.5f, -2, 0});
+      blue->transform()->SetPosition({-1.5f, 2, 0});
+    }
+    Draw();
+    std::vector<uint8_t> shown(pixels_.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    int differing = 0;
+    for (size_t i = 0; i < pixels_.size(); i += 4)
+      differing += shown[i] != pixels_[i] || shown[i + 1] != pixels_[i + 1] ||
+                   shown[i + 2] != pixels_[i + 2];
+    EXPECT_EQ(differing, 0);
+    const bool swapped = frame == 2;
+    EXPECT_TRUE((swapped ? Bluish : Reddish)(At(kW / 4, kH * 3 / 4)));
+    EXPECT_TRUE((swapped ? Reddish : Bluish)(At(kW * 3 / 4, kH / 4)));
+  }
 }
 
 TEST_F(RenderTest, CanvasImagesDrawOverTheSceneAndFillLeavesTheRestUncovered) {
