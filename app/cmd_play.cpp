@@ -24,6 +24,7 @@
 #include "platform/front_end.h"
 #include "platform/renderer.h"
 #include "platform/text_cache.h"
+#include "platform/text_sizing.h"
 
 namespace {
 
@@ -52,6 +53,10 @@ int RunPlay() {
   std::unique_ptr<platform::FrontEnd> fe;
   std::optional<app::MainScene> built;
   std::string error;
+  // The view the window's first frame is drawn in, once the window is open, and the texts
+  // of that frame, prepared for it on the scene thread.
+  std::optional<platform::PixelRect> firstView;
+  platform::TextCache firstTexts;
   // The preference store, the services and the scene. A recording starts after the
   // preferences, stepping the window's period, and takes the services' remote settings.
   auto prepare = [&] {
@@ -80,6 +85,16 @@ int RunPlay() {
       recorder.Remote(*analytics.remoteSource(), analytics.remoteDelay());
     built = app::BuildMainScene();
     engine::LaunchTrace::Mark("prepare: scene built");
+    if (built && firstView) {
+      // The first frame's texts, drawn here at the sizes that frame lays them out at (the
+      // window's view, which the front end sets on attaching; a window the desktop shrank
+      // differs from the size asked for). They need no OpenGL, only the fonts; the main
+      // thread uses neither SDL_ttf nor fontconfig until it has joined this thread, and the
+      // join hands the fonts over with the texts.
+      world.device().SetScreen(firstView->width, firstView->height);
+      platform::PrepareCanvasTexts(world, firstTexts);
+      engine::LaunchTrace::Mark("prepare: first texts drawn");
+    }
   };
   // Opening the window and its OpenGL context is a good part of start-up spent waiting on
   // the display and the driver. Nothing of the game needs either before it is drawn, so a
@@ -90,7 +105,11 @@ int RunPlay() {
   // libraries loading while the thread maps and faults in memory) by more than it saved.
   // A recording needs the window's period first.
   std::thread builder;
-  if (!recording) fo.windowOpen = [&] { builder = std::thread(prepare); };
+  if (!recording)
+    fo.windowOpen = [&](platform::PixelRect view) {
+      firstView = view;
+      builder = std::thread(prepare);
+    };
   std::string why;
   fe = platform::FrontEnd::Open(fo, &why);
   if (builder.joinable()) builder.join();
@@ -101,6 +120,7 @@ int RunPlay() {
   }
   fe->Attach(world);
   if (recording) prepare();
+  fe->renderer().texts().Take(firstTexts);
   if (!built) {
     fe->Detach();
     std::cerr << "windlass: " << error << "\n";

@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "platform/radial_fill.h"
 #include "platform/render_item.h"
+#include "platform/text_sizing.h"
 
 namespace platform {
 
@@ -179,21 +180,12 @@ void Renderer::EmitImage(const engine::Image& image, Color c) {
 
 void Renderer::EmitText(const engine::Text& text, Color c) {
   if (text.text.empty()) return;
-  const Rect r = text.rectTransform()->WorldRect();
-  engine::Canvas* canvas = text.rectTransform()->rootCanvas();
-  const float scale = canvas ? canvas->scaleFactor() : 1.0f;
-  // The glyphs follow the text's own scale and its parents' (a scaled row, a pop), as its
-  // rectangle does: at the canvas scale alone they would outgrow a scaled-down rectangle and
-  // wrap inside it.
-  const float own = text.rectTransform()->rect().height * scale;
-  const float local = own > 0 && r.height > 0 ? r.height / own : 1.0f;
-  const int px = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale * local));
-  if (px <= 0) return;
-  const int wrap = std::max(0, static_cast<int>(std::floor(r.width)));
-  const Texture& t = texts_.Get(text.text, px, text.bold, text.font, wrap, frame_);
+  const TextSizing s = SizeText(text);
+  if (s.pixelSize <= 0) return;
+  const Texture& t = texts_.Get(text.text, s.pixelSize, text.bold, text.font, s.wrapWidth, frame_);
   if (!t.id) return;
   const Vec2 at =
-      Anchored(r, static_cast<float>(t.width), static_cast<float>(t.height), text.alignment);
+      Anchored(s.rect, static_cast<float>(t.width), static_cast<float>(t.height), text.alignment);
   recording_.SetTexture(t.id);
   const float x1 = at.x + t.width, y1 = at.y + t.height;
   recording_.Quad(MakeVertex({at.x, at.y, 0}, {0, 0}, c), MakeVertex({x1, at.y, 0}, {1, 0}, c),

@@ -114,7 +114,10 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndOptions& options, std::st
                                  SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!fe->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
   engine::LaunchTrace::Mark("open: window made");
-  if (options.windowOpen) options.windowOpen();
+  // The drawable's size needs no context; nothing changes it before the first frame unless
+  // the window is resized meanwhile.
+  fe->UpdateView();
+  if (options.windowOpen) options.windowOpen(fe->view_);
   SDL_SetWindowMinimumSize(fe->window_, 90, 160);
   fe->context_ = SDL_GL_CreateContext(fe->window_);
   if (!fe->context_)

@@ -45,8 +45,10 @@ struct FrontEndOptions {
   bool gles = false;
   AntiAliasing antiAliasing = AntiAliasing::Edges;
   std::string title = "Windlass";
-  // Called by Open once the window is open, before its OpenGL context is made; not kept.
-  std::function<void()> windowOpen;
+  // Called by Open once the window is open, before its OpenGL context is made, with the
+  // view the first frame will be drawn in (the screen size the game is laid out for); not
+  // kept.
+  std::function<void(PixelRect view)> windowOpen;
 };
 
 // One pointer event as the front end hands it to the game (screen pixels, origin

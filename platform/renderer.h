@@ -90,6 +90,7 @@ class Renderer {
   void DrawOverlay(const std::string& text, PixelRect view);
 
   MeshCache& meshes() { return meshes_; }
+  TextCache& texts() { return texts_; }
   // A button's tint was still fading in the last frame drawn.
   bool tintsMoving() const { return tintsMoving_; }
   const DrawStats& stats() const { return stats_; }

@@ -56,9 +56,15 @@ void TextCache::StartFonts() {
 #endif
 }
 
-TextCache::TextCache() {
-  ok_ = TTF_WasInit() || TTF_Init() == 0;
-  if (!ok_) engine::Log::Error(std::string("Text: SDL_ttf did not start: ") + TTF_GetError());
+TextCache::TextCache() = default;
+
+bool TextCache::ok() {
+  if (!started_) {
+    started_ = true;
+    ok_ = TTF_WasInit() || TTF_Init() == 0;
+    if (!ok_) engine::Log::Error(std::string("Text: SDL_ttf did not start: ") + TTF_GetError());
+  }
+  return ok_;
 }
 
 TextCache::~TextCache() {
@@ -92,24 +98,23 @@ TTF_Font* TextCache::Font(const std::string& file, int pixelSize) {
   return f;
 }
 
-const Texture& TextCache::Get(const std::string& text, int pixelSize, bool bold,
-                              const std::string& font, int wrapWidth, int64_t frame) {
-  if (!ok_ || text.empty() || pixelSize <= 0) return empty_;
-  const std::string file = FontFile(font, bold);
-  std::string key = file;
+std::string TextCache::Key(const std::string& text, int pixelSize, bool bold,
+                           const std::string& font, int wrapWidth, std::string* file) {
+  *file = FontFile(font, bold);
+  std::string key = *file;
   key += '#';
   key += std::to_string(pixelSize);
   key += '#';
   key += std::to_string(wrapWidth);
   key += '#';
   key += text;
-  auto it = entries_.find(key);
-  if (it != entries_.end()) {
-    it->second.lastUsed = frame;
-    return it->second.texture;
-  }
-  Entry e;
-  e.lastUsed = frame;
+  return key;
+}
+
+TextCache::Pixels TextCache::Rasterize(const std::string& text, const std::string& file,
+                                       int pixelSize, int wrapWidth) {
+  ++drawn_;
+  Pixels out;
   if (TTF_Font* f = Font(file, pixelSize)) {
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white,
@@ -119,21 +124,64 @@ const Texture& TextCache::Get(const std::string& text, int pixelSize, bool bold,
       SDL_FreeSurface(s);
       if (rgba) {
         // Rows may be padded: pack them before uploading.
-        std::vector<unsigned char> packed(static_cast<size_t>(rgba->w) * rgba->h * 4);
+        out.width = rgba->w;
+        out.height = rgba->h;
+        out.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
         for (int y = 0; y < rgba->h; ++y)
           std::memcpy(
-              packed.data() + static_cast<size_t>(y) * rgba->w * 4,
+              out.rgba.data() + static_cast<size_t>(y) * rgba->w * 4,
               static_cast<unsigned char*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
               static_cast<size_t>(rgba->w) * 4);
-        e.texture = UploadTexture(packed.data(), rgba->w, rgba->h, false);
         SDL_FreeSurface(rgba);
       }
     }
   }
+  return out;
+}
+
+const Texture& TextCache::Get(const std::string& text, int pixelSize, bool bold,
+                              const std::string& font, int wrapWidth, int64_t frame) {
+  if (text.empty() || pixelSize <= 0 || !ok()) return empty_;
+  std::string file;
+  std::string key = Key(text, pixelSize, bold, font, wrapWidth, &file);
+  auto it = entries_.find(key);
+  if (it != entries_.end()) {
+    it->second.lastUsed = frame;
+    return it->second.texture;
+  }
+  Pixels px;
+  if (auto p = prepared_.find(key); p != prepared_.end()) {
+    px = std::move(p->second);
+    prepared_.erase(p);
+  } else {
+    px = Rasterize(text, file, pixelSize, wrapWidth);
+  }
+  Entry e;
+  e.lastUsed = frame;
+  if (!px.rgba.empty()) e.texture = UploadTexture(px.rgba.data(), px.width, px.height, false);
   return entries_.emplace(std::move(key), e).first->second.texture;
 }
 
+void TextCache::Prepare(const std::string& text, int pixelSize, bool bold, const std::string& font,
+                        int wrapWidth) {
+  if (text.empty() || pixelSize <= 0 || !ok()) return;
+  std::string file;
+  std::string key = Key(text, pixelSize, bold, font, wrapWidth, &file);
+  if (entries_.count(key) || prepared_.count(key)) return;
+  Pixels px = Rasterize(text, file, pixelSize, wrapWidth);
+  prepared_.emplace(std::move(key), std::move(px));
+}
+
+void TextCache::Take(TextCache& other) {
+  fontFiles_.merge(other.fontFiles_);
+  fonts_.merge(other.fonts_);
+  entries_.merge(other.entries_);
+  prepared_.merge(other.prepared_);
+  // What was already here stays with `other`, which frees it.
+}
+
 void TextCache::Collect(int64_t frame, int64_t keepFrames) {
+  prepared_.clear();
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (frame - it->second.lastUsed > keepFrames) {
       FreeTexture(it->second.texture);

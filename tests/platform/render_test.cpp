@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
@@ -20,6 +21,8 @@
 #include "platform/front_end.h"
 #include "platform/gl.h"
 #include "platform/renderer.h"
+#include "platform/text_cache.h"
+#include "platform/text_sizing.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // Mesa keeps allocations to the end of the process in driver libraries it has unloaded by
@@ -269,24 +272,132 @@ TEST_F(RenderTest, TextShrinksWithItsParentsScale) {
   EXPECT_EQ(n.outside, 0);
 }
 
-// The game starts building its scene from this call: once, with the window open, and
-// before Open returns.
-TEST(FrontEndOpen, TellsOnceThatTheWindowIsOpen) {
-  platform::FrontEndOptions o;
-  o.offscreen = true;
-  o.width = kW;
-  o.height = kH;
-  int calls = 0;
-  bool videoUp = false;
-  o.windowOpen = [&] {
-    ++calls;
-    videoUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+std::vector<uint8_t> TexturePixels(const platform::Texture& t) {
+  std::vector<uint8_t> px(static_cast<size_t>(t.width) * t.height * 4);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return px;
+}
+
+// Texts prepared on a thread with no OpenGL context come out of the renderer's cache as the
+// very textures it would have drawn itself; a text nobody prepared is still drawn.
+TEST_F(RenderTest, APreparedTextIsTheTextureTheCacheWouldHaveMade) {
+  struct Case {
+    std::string text;
+    int pixelSize;
+    bool bold;
+    std::string font;
+    int wrapWidth;
+  } cases[] = {
+      {"88", 30, false, "", 0},
+      {"LEVEL 12", 24, true, "", 0},
+      {"Follow the finger", 17, false, "", 60},  // wrapped onto lines of its own
+      {"1", 14, false, "DejaVu Sans Mono", 41},
   };
-  std::string why;
-  std::unique_ptr<platform::FrontEnd> fe = platform::FrontEnd::Open(o, &why);
-  if (!fe) GTEST_SKIP() << "no OpenGL context could be created: " << why;
-  EXPECT_EQ(calls, 1);
-  EXPECT_TRUE(videoUp);
+  platform::TextCache prepared;
+  std::thread([&] {
+    for (const Case& c : cases) prepared.Prepare(c.text, c.pixelSize, c.bold, c.font, c.wrapWidth);
+    prepared.Prepare("never drawn", 20, false, "", 0);
+  }).join();
+  platform::TextCache& cache = fe_->renderer().texts();
+  cache.Take(prepared);
+  ASSERT_EQ(cache.prepared(), std::size(cases) + 1);
+  platform::TextCache direct;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const platform::Texture& got = cache.Get(c.text, c.pixelSize, c.bold, c.font, c.wrapWidth, 0);
+    const platform::Texture& want = direct.Get(c.text, c.pixelSize, c.bold, c.font, c.wrapWidth, 0);
+    ASSERT_NE(got.id, 0u);
+    EXPECT_EQ(got.width, want.width);
+    EXPECT_EQ(got.height, want.height);
+    EXPECT_TRUE(TexturePixels(got) == TexturePixels(want));
+  }
+  EXPECT_EQ(cache.drawn(), 0) << "every text was taken as prepared";
+  EXPECT_EQ(cache.prepared(), 1u);
+  EXPECT_GT(cache.Get("Follow the finger", 17, false, "", 0, 0).width,
+            cache.Get("Follow the finger", 17, false, "", 60, 0).width)
+      << "another wrap width is another text";
+  EXPECT_NE(cache.Get("77", 30, false, "", 0, 0).id, 0u);
+  EXPECT_EQ(cache.drawn(), 2);
+  cache.Collect(1);
+  EXPECT_EQ(cache.prepared(), 0u) << "a prepared text no frame drew is let go";
+}
+
+// The texts a canvas shows are prepared at the sizes the frame draws them at (a text under
+// a half-scaled row among them), so the frame finds every one ready and draws it as before.
+TEST_F(RenderTest, CanvasTextsPreparedForAFrameAreAllFoundByIt) {
+  GameObject* canvasObj = MakeCanvas();
+  GameObject* label = GameObject::Create("Label", canvasObj->transform());
+  auto* labelRect = label->AddComponent<engine::RectTransform>();
+  labelRect->SetSizeDelta({80, 40});
+  labelRect->SetAnchoredPosition({0, 40});
+  auto* big = label->AddComponent<engine::Text>();
+  big->text = "88";
+  big->fontSize = 30;
+  big->bold = true;
+  big->color = {1, 1, 0, 1};
+  big->alignment = engine::TextAnchor::MiddleCenter;
+  GameObject* row = GameObject::Create("Row", canvasObj->transform());
+  auto* rowRect = row->AddComponent<engine::RectTransform>();
+  rowRect->SetSizeDelta({80, 40});
+  rowRect->SetAnchoredPosition({0, -40});
+  row->transform()->SetLocalScale({0.5f, 0.5f, 1});
+  GameObject* small = GameObject::Create("Small", row->transform());
+  small->AddComponent<engine::RectTransform>()->SetSizeDelta({80, 40});
+  auto* txt = small->AddComponent<engine::Text>();
+  txt->text = "123";
+  txt->fontSize = 30;
+  txt->color = {1, 1, 0, 1};
+  txt->alignment = engine::TextAnchor::MiddleCenter;
+  GameObject* hidden = GameObject::Create("Hidden", canvasObj->transform());
+  hidden->AddComponent<engine::RectTransform>()->SetSizeDelta({80, 40});
+  hidden->AddComponent<engine::Text>()->text = "off";
+  hidden->SetActive(false);
+
+  platform::TextCache prepared;
+  std::thread([&] { platform::PrepareCanvasTexts(world_, prepared); }).join();
+  EXPECT_EQ(prepared.prepared(), 2u) << "the switched-off text is not among them";
+  platform::TextCache& cache = fe_->renderer().texts();
+  cache.Take(prepared);
+  Draw();
+  EXPECT_EQ(cache.drawn(), 0) << "a text was drawn again rather than taken as prepared";
+  EXPECT_EQ(cache.prepared(), 0u);
+  EXPECT_EQ(cache.size(), 2u);
+  const Split top = YellowText(5, 85, 100, 140), bottom = YellowText(25, 65, 30, 50);
+  EXPECT_GT(top.inside, 40);
+  EXPECT_GT(bottom.inside, 10);
+  EXPECT_EQ(top.outside, bottom.inside) << "glyphs outside both rectangles";
+}
+
+// The game starts building its scene from this call: once, with the window open, and
+// before Open returns, told the view the first frame is drawn in (the game lays its first
+// texts out for it). A window the desktop has to shrink gets a view of its own size.
+TEST(FrontEndOpen, TellsOnceThatTheWindowIsOpenAndItsView) {
+  for (const bool offscreen : {true, false}) {
+    SCOPED_TRACE(offscreen ? "offscreen" : "window");
+    platform::FrontEndOptions o;
+    o.offscreen = offscreen;
+    o.width = offscreen ? kW : 540;
+    o.height = offscreen ? kH : 960;
+    int calls = 0;
+    bool videoUp = false;
+    platform::PixelRect told;
+    o.windowOpen = [&](platform::PixelRect view) {
+      ++calls;
+      videoUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+      told = view;
+    };
+    std::string why;
+    std::unique_ptr<platform::FrontEnd> fe = platform::FrontEnd::Open(o, &why);
+    if (!fe) GTEST_SKIP() << "no OpenGL context could be created: " << why;
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(videoUp);
+    EXPECT_TRUE(told == fe->view()) << told.width << "x" << told.height << " told, "
+                                    << fe->view().width << "x" << fe->view().height << " drawn";
+    EXPECT_GT(told.width, 0);
+  }
 }
 
 }  // namespace
