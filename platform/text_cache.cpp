@@ -1,10 +1,6 @@
 #include "platform/text_cache.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
-#ifndef __EMSCRIPTEN__
-#include <fontconfig/fontconfig.h>
-#endif
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +8,7 @@
 #include <vector>
 
 #include "engine/log/log.h"
+#include "platform/font_libs.h"
 
 namespace platform {
 
@@ -28,22 +25,23 @@ std::string MatchFont(const std::string&, bool bold) {
 // The file of the scalable face fontconfig picks for the family and weight; empty when it
 // has none.
 std::string MatchFont(const std::string& family, bool bold) {
-  if (!FcInit()) return {};
-  FcPattern* want = FcPatternCreate();
-  FcPatternAddString(want, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddInteger(want, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(want, FC_SLANT, FC_SLANT_ROMAN);
-  FcPatternAddBool(want, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, want, FcMatchPattern);
-  FcDefaultSubstitute(want);
+  const FontLibs::Fontconfig& fc = FontLibs::Get().fc;
+  if (!fc.FcInit || !fc.FcInit()) return {};
+  FcPattern* want = fc.FcPatternCreate();
+  fc.FcPatternAddString(want, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  fc.FcPatternAddInteger(want, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  fc.FcPatternAddInteger(want, FC_SLANT, FC_SLANT_ROMAN);
+  fc.FcPatternAddBool(want, FC_SCALABLE, FcTrue);
+  fc.FcConfigSubstitute(nullptr, want, FcMatchPattern);
+  fc.FcDefaultSubstitute(want);
   FcResult result = FcResultNoMatch;
-  FcPattern* got = FcFontMatch(nullptr, want, &result);
+  FcPattern* got = fc.FcFontMatch(nullptr, want, &result);
   std::string file;
   FcChar8* path = nullptr;
-  if (got && FcPatternGetString(got, FC_FILE, 0, &path) == FcResultMatch && path)
+  if (got && fc.FcPatternGetString(got, FC_FILE, 0, &path) == FcResultMatch && path)
     file = reinterpret_cast<const char*>(path);
-  if (got) FcPatternDestroy(got);
-  FcPatternDestroy(want);
+  if (got) fc.FcPatternDestroy(got);
+  fc.FcPatternDestroy(want);
   return file;
 }
 #endif
@@ -52,7 +50,8 @@ std::string MatchFont(const std::string& family, bool bold) {
 
 void TextCache::StartFonts() {
 #ifndef __EMSCRIPTEN__
-  FcInit();
+  const FontLibs::Fontconfig& fc = FontLibs::Get().fc;
+  if (fc.FcInit) fc.FcInit();
 #endif
 }
 
@@ -61,7 +60,9 @@ TextCache::TextCache() = default;
 bool TextCache::ok() {
   if (!started_) {
     started_ = true;
-    ok_ = TTF_WasInit() || TTF_Init() == 0;
+    const FontLibs::Ttf& ttf = FontLibs::Get().ttf;
+    if (!ttf.TTF_Init) return false;  // logged as it failed to load
+    ok_ = ttf.TTF_WasInit() || ttf.TTF_Init() == 0;
     if (!ok_) engine::Log::Error(std::string("Text: SDL_ttf did not start: ") + TTF_GetError());
   }
   return ok_;
@@ -70,7 +71,7 @@ bool TextCache::ok() {
 TextCache::~TextCache() {
   for (auto& [_, e] : entries_) FreeTexture(e.texture);
   for (auto& [_, f] : fonts_)
-    if (f) TTF_CloseFont(f);
+    if (f) FontLibs::Get().ttf.TTF_CloseFont(f);
 }
 
 std::string TextCache::FontFile(const std::string& font, bool bold) {
@@ -92,7 +93,7 @@ TTF_Font* TextCache::Font(const std::string& file, int pixelSize) {
   const std::string key = file + "#" + std::to_string(pixelSize);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
+  TTF_Font* f = FontLibs::Get().ttf.TTF_OpenFont(file.c_str(), pixelSize);
   if (!f) engine::Log::Error("Text: cannot open font " + file + ": " + TTF_GetError());
   fonts_[key] = f;
   return f;
@@ -117,8 +118,8 @@ TextCache::Pixels TextCache::Rasterize(const std::string& text, const std::strin
   Pixels out;
   if (TTF_Font* f = Font(file, pixelSize)) {
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white,
-                                                    static_cast<Uint32>(std::max(wrapWidth, 0)));
+    SDL_Surface* s = FontLibs::Get().ttf.TTF_RenderUTF8_Blended_Wrapped(
+        f, text.c_str(), white, static_cast<Uint32>(std::max(wrapWidth, 0)));
     if (s) {
       SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
       SDL_FreeSurface(s);

@@ -27,8 +27,9 @@ class TextCache {
   TextCache& operator=(const TextCache&) = delete;
   ~TextCache();
 
-  // Has fontconfig read its configuration and caches (milliseconds of start-up), so the
-  // first text drawn does not wait for it. Safe on another thread before any text is drawn.
+  // Loads the font libraries and has fontconfig read its configuration and caches
+  // (milliseconds of start-up), so the first text drawn does not wait for them. Safe on
+  // another thread before any text is drawn.
   static void StartFonts();
 
   // SDL_ttf started (it starts on the first text, not with the cache: the renderer's cache
