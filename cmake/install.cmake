@@ -42,7 +42,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Windlass developers <windlass@invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
-# The libraries the program links come from dpkg-shlibdeps; the font is found at run time.
+# The libraries the program links come from dpkg-shlibdeps; the font is found at run time,
+# and so are SDL_ttf and fontconfig (opened with dlopen, platform/font_libs.h: shlibdeps cannot
+# see them), at the versions whose symbols the game looks up.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-dejavu-core, libsdl2-ttf-2.0-0 (>= 2.0.15), libfontconfig1 (>= 2.12.6)")
 include(CPack)
