@@ -54,8 +54,12 @@ TEST(FontLibs, EachLibraryLoadsWholeOrNotAtAllWithItsErrorLogged) {
       EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
     }
     // What was found is the library's own code, not a stand-in.
-    if (c.ttfLoads) EXPECT_GE(t.TTF_WasInit(), 0);
-    if (c.fontconfigLoads) EXPECT_TRUE(fc.FcInit());
+    if (c.ttfLoads) {
+      EXPECT_GE(t.TTF_WasInit(), 0);
+    }
+    if (c.fontconfigLoads) {
+      EXPECT_TRUE(fc.FcInit());
+    }
   }
 }
 
