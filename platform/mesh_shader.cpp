@@ -28,6 +28,13 @@ void Light(vec3 n, vec3 toEye, out vec3 lit, out vec3 shine) {
 }
 )";
 
+// The lighting's two vec3s (the normal and the way to the eye, or the light and the
+// highlight) go out as a vec4 and a vec2, the colour as a flat vec4, and the fragment shader
+// reads the pixel's position: the batch and edge shaders' inputs, of the same kinds and in
+// the same order. Mesa's software renderer builds the code that sets up a triangle's inputs
+// once per layout, and keeps it only while the game runs: a few milliseconds of every
+// launch's first frame for each layout. Each component is interpolated on its own, so the
+// split changes no value.
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -36,25 +43,25 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 uniform vec3 uCameraPos;
-#ifdef PER_VERTEX
-out vec3 vLit;
-out vec3 vShine;
-#else
-out vec3 vNormal;
-out vec3 vToEye;
-#endif
+uniform vec4 uColor;
 #ifdef TEXTURED
 out vec2 vUV;
 #endif
+out vec2 vSecondYZ;  // the second vec3's y and z
+out vec4 vFirstX;    // the first vec3, then the second's x
+flat out vec4 vColor;
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vec3 n = uNormalMat * aNormal;
 #ifdef PER_VERTEX
-  Light(n, uCameraPos - w.xyz, vLit, vShine);
+  vec3 first, second;
+  Light(n, uCameraPos - w.xyz, first, second);
 #else
-  vNormal = n;
-  vToEye = uCameraPos - w.xyz;
+  vec3 first = n, second = uCameraPos - w.xyz;
 #endif
+  vFirstX = vec4(first, second.x);
+  vSecondYZ = second.yz;
+  vColor = uColor;
 #ifdef TEXTURED
   vUV = aUV;
 #endif
@@ -66,18 +73,13 @@ void main() {
 // range and what would have been cut off lightens it toward white, where cutting each
 // channel at 1 would turn orange yellow and blue cyan. The highlight goes on top.
 const char* kFragment = R"(
-#ifdef PER_VERTEX
-in vec3 vLit;
-in vec3 vShine;
-#else
-in vec3 vNormal;
-in vec3 vToEye;
-#endif
 #ifdef TEXTURED
 in vec2 vUV;
 uniform sampler2D uTex;
 #endif
-uniform vec4 uColor;
+in vec2 vSecondYZ;
+in vec4 vFirstX;
+flat in vec4 vColor;
 uniform vec3 uEmission;
 out vec4 outColor;
 vec3 KeepHue(vec3 c) {
@@ -86,13 +88,16 @@ vec3 KeepHue(vec3 c) {
   return mix(c / m, vec3(1.0), 0.4 * (m - 1.0) / m);
 }
 void main() {
+  vec3 first = vFirstX.xyz, second = vec3(vFirstX.w, vSecondYZ);
 #ifdef PER_VERTEX
-  vec3 lit = vLit, shine = vShine;
+  vec3 lit = first, shine = second;
 #else
   vec3 lit, shine;
-  Light(vNormal, vToEye, lit, shine);
+  Light(first, second, lit, shine);
 #endif
-  vec4 base = uColor;
+  // Never true (no pixel lies left of or below the framebuffer): the read of the pixel's
+  // position that gives this shader the batch shader's inputs.
+  vec4 base = gl_FragCoord.x < -1.0 || gl_FragCoord.y < -1.0 ? vec4(0.0) : vColor;
 #ifdef TEXTURED
   base *= texture(uTex, vUV);
 #endif
